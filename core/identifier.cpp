@@ -1,0 +1,78 @@
+#include "identifier.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+namespace quorvan {
+namespace {
+
+struct CodePointRange {
+  char32_t first;
+  char32_t last;
+};
+
+#include "xid_tables.inc"
+
+template <std::size_t N>
+bool in_ranges(const CodePointRange (&ranges)[N], char32_t c) noexcept {
+  // The first range whose end is not below c is the only one that can hold it.
+  const auto* it = std::lower_bound(std::begin(ranges), std::end(ranges), c,
+                                    [](const CodePointRange& r, char32_t v) { return r.last < v; });
+  return it != std::end(ranges) && it->first <= c;
+}
+
+// Decodes one UTF-8 scalar value at `text[pos]` and advances `pos`; returns
+// nothing for an ill-formed sequence (overlong, surrogate, beyond U+10FFFF,
+// truncated).
+bool decode_utf8(std::string_view text, std::size_t& pos, char32_t& out) noexcept {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(pos);
+  std::size_t length;
+  char32_t value;
+  char32_t minimum;
+  if (lead < 0x80) {
+    out = lead;
+    ++pos;
+    return true;
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2, value = lead & 0x1Fu, minimum = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, value = lead & 0x0Fu, minimum = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, value = lead & 0x07u, minimum = 0x10000;
+  } else {
+    return false;
+  }
+  if (text.size() - pos < length) return false;
+  for (std::size_t i = 1; i < length; ++i) {
+    const unsigned char next = byte(pos + i);
+    if ((next & 0xC0) != 0x80) return false;
+    value = (value << 6) | (next & 0x3Fu);
+  }
+  if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+  out = value;
+  pos += length;
+  return true;
+}
+
+}  // namespace
+
+bool is_xid_start(char32_t c) noexcept { return in_ranges(kXidStart, c); }
+bool is_xid_continue(char32_t c) noexcept { return in_ranges(kXidContinue, c); }
+
+bool is_identifier(std::string_view text) noexcept {
+  std::size_t pos = 0;
+  bool first = true;
+  while (pos < text.size()) {
+    char32_t c;
+    if (!decode_utf8(text, pos, c)) return false;
+    if (first ? !(c == U'_' || is_xid_start(c)) : !is_xid_continue(c)) return false;
+    first = false;
+  }
+  return !first;
+}
+
+std::string_view unicode_version() noexcept { return kUnicodeVersion; }
+
+}  // namespace quorvan

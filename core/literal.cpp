@@ -1,0 +1,86 @@
+#include "literal.h"
+
+#include "integer_text.h"
+
+namespace quorvan {
+namespace {
+
+// Walks a flat token sequence in reading order: undelimited groups are
+// entered (their open and close records passed over), and a delimited group
+// is one token, its contents skipped.
+class ReadingCursor {
+ public:
+  explicit ReadingCursor(TokenView tokens) noexcept : tokens_(tokens) {}
+
+  // The next token, or nullptr at the end of the input.
+  const Token* next() noexcept {
+    while (pos_ < tokens_.size()) {
+      const Token& t = tokens_[pos_++];
+      if (t.kind == TokenKind::GroupClose || t.is_group_open(Delimiter::None)) continue;
+      if (t.kind == TokenKind::GroupOpen) skip_group_contents();
+      return &t;
+    }
+    return nullptr;
+  }
+
+ private:
+  void skip_group_contents() noexcept {
+    std::size_t depth = 1;
+    while (pos_ < tokens_.size() && depth > 0) {
+      const TokenKind k = tokens_[pos_++].kind;
+      if (k == TokenKind::GroupOpen) ++depth;
+      if (k == TokenKind::GroupClose) --depth;
+    }
+  }
+
+  TokenView tokens_;
+  std::size_t pos_ = 0;
+};
+
+std::optional<IntegerText> integer_literal_text(const Token* t) noexcept {
+  if (t == nullptr || t->kind != TokenKind::Literal) return std::nullopt;
+  return parse_integer_text(t->text());
+}
+
+LiteralReading refuse(std::string_view message, Span span) { return {std::nullopt, {message, span}}; }
+
+}  // namespace
+
+LiteralReading read_integer_literal(TokenView input) {
+  if (input.empty()) return refuse(messages::kEndOfInput, Span::call_site());
+  const Token& head = input[0];
+  const Span head_span = head.kind == TokenKind::GroupOpen ? head.span_open : head.span;
+
+  ReadingCursor cursor(input);
+  const Token* first = cursor.next();
+  const Token* literal = first;
+  std::optional<IntegerText> parsed = integer_literal_text(first);
+  Span span = first != nullptr ? first->span : head_span;
+  if (!parsed && first != nullptr && first->kind == TokenKind::Punct && first->ch == U'-') {
+    // `-` then a literal whose own text has no sign: a negated literal,
+    // refused below once no trailing token has been found.
+    literal = cursor.next();
+    parsed = integer_literal_text(literal);
+    if (parsed && parsed->negative) parsed.reset();
+    if (parsed) parsed->negative = true;
+  }
+  if (!parsed) return refuse(messages::kExpectedIntegerLiteral, head_span);
+
+  if (const Token* trailing = cursor.next()) {
+    return refuse(messages::kUnexpectedToken, trailing->span);
+  }
+  if (parsed->negative) return refuse(messages::kNegative, span);
+
+  std::optional<BigUnsigned> value = BigUnsigned::from_digits(parsed->digits, parsed->radix);
+  if (!value) return refuse(messages::kExpectedIntegerLiteral, head_span);  // unreachable: the rule checked every digit
+  return {IntegerLiteral{std::move(*value), literal->text(), span}, {}};
+}
+
+std::size_t count_tokens(TokenView input, std::size_t limit) noexcept {
+  ReadingCursor cursor(input);
+  std::size_t count = 0;
+  while (count < limit && cursor.next() != nullptr) ++count;
+  return count;
+}
+
+}  // namespace quorvan

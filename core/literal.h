@@ -1,0 +1,44 @@
+// The integer literal reader: the whole input of an invocation must be one
+// non-negative integer literal.
+#ifndef QUORVAN_LITERAL_H
+#define QUORVAN_LITERAL_H
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "big_unsigned.h"
+#include "diagnostic.h"
+#include "token.h"
+
+namespace quorvan {
+
+struct IntegerLiteral {
+  BigUnsigned value;      // the magnitude
+  std::string_view text;  // the literal token's text, as written; points into the input
+  Span span;              // the literal's span (the minus sign's for a negated literal)
+};
+
+// Exactly one of the two is meaningful: `literal` when it is set, else `diagnostic`.
+struct LiteralReading {
+  std::optional<IntegerLiteral> literal;
+  Diagnostic diagnostic{};
+};
+
+// The reader never looks past this many tokens, counted in reading order
+// (undelimited groups looked through, a delimited group counting as one):
+// a minus sign, its literal, and one trailing token. The bridge copies no
+// more than this.
+inline constexpr std::size_t kTokensLookedAt = 3;
+
+// Reads `input` (token trees in the flat pre-order form of token.h),
+// looking through undelimited groups. Fails with one of the four reading
+// messages. Throws only std::bad_alloc (building the value).
+LiteralReading read_integer_literal(TokenView input);
+
+// The number of tokens of `input` in reading order, counting at most up to `limit`.
+std::size_t count_tokens(TokenView input, std::size_t limit) noexcept;
+
+}  // namespace quorvan
+
+#endif  // QUORVAN_LITERAL_H
