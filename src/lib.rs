@@ -1,16 +1,140 @@
-//! Integer literals as exact byte arrays at compile time.
+//! Integer literals as exact byte arrays, at compile time.
+//!
+//! Two macros turn one integer literal, of any radix and any size, into a
+//! `[u8; N]` array expression, most significant byte first:
+//!
+//! ```
+//! assert_eq!(quorvan::bytes!(0x0001), [0, 1]); // hex and binary keep their width
+//! assert_eq!(quorvan::bytesmin!(0x0001), [1]); // the fewest bytes that hold the value
+//! ```
+//!
+//! # Which macro
+//!
+//! - [`bytes!`] when the digits you wrote fix the width: keys, hashes,
+//!   protocol magic and register values written in hexadecimal or binary.
+//!   Each hex digit is four bits and each binary digit one, leading zeros
+//!   included, so `bytes!(0x0000_00ff)` is four bytes. Decimal and octal
+//!   digits do not map onto whole bits, so those literals give the fewest
+//!   bytes that hold the value, and leading zeros on them are refused rather
+//!   than silently dropped.
+//! - [`bytesmin!`] when only the value matters: it always gives the fewest
+//!   bytes, whatever the radix or the written width (`bytesmin!(0)` is `[0]`).
+//!
+//! Underscores and type suffixes never count: `bytes!(0x00_01u32)` is
+//! `[0, 1]`. Values are exact at any size: a 4096-bit literal is 512 bytes.
+//!
+//! # Where the output works
+//!
+//! The expansion is a plain array of `u8` literals, such as `[0u8, 1u8]`, so
+//! it is a constant expression and a pattern:
+//!
+//! ```
+//! const MAGIC: [u8; 4] = quorvan::bytes!(0x7f45_4c46);
+//! static KEY: [u8; 16] = quorvan::bytes!(0x000102030405060708090a0b0c0d0e0f);
+//! let buffer = [0u8; quorvan::bytesmin!(64)[0] as usize];
+//!
+//! fn kind(header: [u8; 2]) -> &'static str {
+//!     match header {
+//!         quorvan::bytes!(0x0001) => "one",
+//!         quorvan::bytes!(0xfffe) => "marker",
+//!         _ => "other",
+//!     }
+//! }
+//! assert_eq!(MAGIC, *b"\x7fELF");
+//! assert_eq!(KEY[15], 15);
+//! assert_eq!(buffer.len(), 64);
+//! assert_eq!(kind([0, 1]), "one");
+//! ```
+//!
+//! It needs nothing from `std`, so it works the same in `#![no_std]` crates.
+//!
+//! # Errors
+//!
+//! Anything but one non-negative integer literal is a compile error at the
+//! offending token:
+//!
+//! ```text
+//! error: negative values unsupported
+//!  --> src/main.rs:2:32
+//!   |
+//! 2 |     let x = quorvan::bytesmin!(-1);
+//!   |                                ^
+//!
+//! error: leading zeros are not preserved or supported on integer literals in decimal form
+//!  --> src/main.rs:3:29
+//!   |
+//! 3 |     let y = quorvan::bytes!(007);
+//!   |                             ^^^
+//! ```
+//!
+//! The messages are "unexpected end of input, expected integer literal" (an
+//! empty invocation), "expected integer literal", "unexpected token" (anything
+//! after the literal), "negative values unsupported", and, for [`bytes!`]
+//! only, "leading zeros are not preserved or supported on integer literals in
+//! decimal form" (or "... in octal form"). Write `0x00` for a zero byte.
+//!
+//! ```compile_fail
+//! let x = quorvan::bytes!(0); // decimal zero has a leading zero
+//! ```
+//!
+//! ```compile_fail
+//! let x = quorvan::bytesmin!(1.5); // not an integer literal
+//! ```
 
 mod bridge;
 
 use proc_macro::TokenStream;
 
 /// Bytes converts literals into an array of bytes.
+///
+/// Currently supports only integer literals, of unbounded size.
+///
+/// Hexadecimal (base 16) and binary (base 2) literals keep their leading
+/// zeros: zeros at the front become zero bytes, so the number of bytes follows
+/// from the number of digits written. `0x0001` gives `[0, 1]`.
+///
+/// Decimal (base 10) and octal (base 8) literals refuse leading zeros, and
+/// give the minimum number of bytes that represents the integer.
+///
+/// # Examples
+///
+/// ```
+/// assert_eq!(quorvan::bytes!(1), [1]);
+/// assert_eq!(quorvan::bytes!(9), [9]);
+/// assert_eq!(quorvan::bytes!(0x0001), [0, 1]);
+///
+/// let hash = quorvan::bytes!(0x9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08);
+/// assert_eq!(hash.len(), 32);
+///
+/// let padded = quorvan::bytes!(0x00000000884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08);
+/// assert_eq!(padded.len(), 32);
+/// assert_eq!(padded[..4], [0, 0, 0, 0]);
+/// ```
 #[proc_macro]
 pub fn bytes(input: TokenStream) -> TokenStream {
     bridge::expand(bridge::Macro::Bytes, input)
 }
 
-/// Converts literals into an array of bytes of the minimal size that captures the value.
+/// Converts literals into an array of bytes of the minimal size that captures
+/// the value.
+///
+/// Currently supports only integer literals, of unbounded size.
+///
+/// Leading zeros are discarded; to keep them, use [`bytes!`].
+///
+/// # Examples
+///
+/// ```
+/// assert_eq!(quorvan::bytesmin!(1), [1]);
+/// assert_eq!(quorvan::bytesmin!(9), [9]);
+/// assert_eq!(quorvan::bytesmin!(0x0001), [1]);
+///
+/// let hash = quorvan::bytesmin!(0x9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08);
+/// assert_eq!(hash.len(), 32);
+///
+/// let trimmed = quorvan::bytesmin!(0x00000000884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08);
+/// assert_eq!(trimmed.len(), 28);
+/// ```
 #[proc_macro]
 pub fn bytesmin(input: TokenStream) -> TokenStream {
     bridge::expand(bridge::Macro::Bytesmin, input)
