@@ -139,3 +139,8 @@ pub fn bytes(input: TokenStream) -> TokenStream {
 pub fn bytesmin(input: TokenStream) -> TokenStream {
     bridge::expand(bridge::Macro::Bytesmin, input)
 }
+
+/// The README's examples run as doctests too.
+#[cfg(doctest)]
+#[doc = include_str!("../README.md")]
+struct ReadmeExamples;
