@@ -1,0 +1,289 @@
+//! Both macros expanded by the real compiler, compared with the arrays they
+//! must give, and their output used wherever a constant array can stand.
+
+/// One row of a table: the invocation as written, the array the compiler got
+/// from the macro, and the array it must be.
+struct Row {
+    written: &'static str,
+    got: Vec<u8>,
+    want: Vec<u8>,
+}
+
+/// `rows!(bytes: LITERAL => EXPECTED, ..)`. Each literal is forwarded as a
+/// single `tt`, so the macro sees exactly the token written here. EXPECTED is
+/// anything `Vec<u8>` can be made from.
+macro_rules! rows {
+    ($mac:ident: $($lit:tt => $want:expr),* $(,)?) => {
+        vec![$(Row {
+            written: concat!(stringify!($mac), "!(", stringify!($lit), ")"),
+            got: quorvan::$mac!($lit).to_vec(),
+            want: Vec::<u8>::from($want),
+        }),*]
+    };
+}
+
+/// Fails once, listing every row whose array differs.
+fn check(rows: Vec<Row>) {
+    let failures: Vec<String> = rows
+        .iter()
+        .filter(|row| row.got != row.want)
+        .map(|row| {
+            format!(
+                "{}\n    got  {:?}\n    want {:?}",
+                row.written, row.got, row.want
+            )
+        })
+        .collect();
+    assert!(
+        failures.is_empty(),
+        "{} of {} expansions differ:\n{}",
+        failures.len(),
+        rows.len(),
+        failures.join("\n")
+    );
+}
+
+/// `parts` joined into one array, for long expectations.
+fn cat(parts: &[&[u8]]) -> Vec<u8> {
+    parts.concat()
+}
+
+#[test]
+fn bytesmin_gives_the_fewest_bytes_of_the_value() {
+    check(rows! { bytesmin:
+        // small values, every radix
+        0 => [0],
+        1 => [1],
+        9 => [9],
+        255 => [255],
+        256 => [1, 0],
+        1_000 => [3, 232],
+        0o17 => [15],
+        0o777 => [1, 255],
+        0b_1010 => [10],
+        0b1111_1111_1 => [1, 255],
+        0xFFe3 => [255, 227],
+        0xABCDEFabcdef => [171, 205, 239, 171, 205, 239],
+        // zeros and leading zero digits are dropped, whatever the width
+        0x0000 => [0],
+        0b0 => [0],
+        0o000 => [0],
+        0x00ff => [255],
+        0x0001 => [1],
+        0x_0001 => [1],
+        // any suffix, including identifiers that are no integer type
+        255u8 => [255],
+        255u64 => [255],
+        256u8 => [1, 0],
+        5i8 => [5],
+        7usize => [7],
+        3_u8 => [3],
+        1_000foo => [3, 232],
+        1f32 => [1],
+        7é => [7],
+        // upper-case prefix letters are a suffix on the decimal zero
+        0X1F => [0],
+        0O17 => [0],
+        0B1 => [0],
+        // beyond 64 and 128 bits
+        0x1_0000_0000_0000_0000 => cat(&[&[1], &[0; 8]]),
+        0x1ffffffffffffffffffffffffffffffff => cat(&[&[1], &[255; 16]]),
+        340282366920938463463374607431768211456 => cat(&[&[1], &[0; 16]]),
+        10000000000000000000000000000000000000000 =>
+            [29, 99, 41, 241, 195, 92, 164, 191, 171, 185, 245, 97, 0, 0, 0, 0, 0],
+        0o7777777777777777777777777777777777777777777777777 => cat(&[&[7], &[255; 18]]),
+        0b11111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111111 =>
+            cat(&[&[15], &[255; 17]]),
+        // 64 hex digits, the first eight of them zero
+        0x00000000884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08 => [
+            0x88, 0x4c, 0x7d, 0x65, 0x9a, 0x2f, 0xea, 0xa0, 0xc5, 0x5a, 0xd0, 0x15, 0xa3, 0xbf,
+            0x4f, 0x1b, 0x2b, 0x0b, 0x82, 0x2c, 0xd1, 0x5d, 0x6c, 0x15, 0xb0, 0xf0, 0x0a, 0x08,
+        ],
+    });
+}
+
+#[test]
+fn bytes_keeps_the_width_of_hex_and_binary_digits() {
+    check(rows! { bytes:
+        // decimal and octal without leading zeros: the fewest bytes
+        1 => [1],
+        9 => [9],
+        255 => [255],
+        256 => [1, 0],
+        1_000u64 => [3, 232],
+        0o10 => [8],
+        0o777 => [1, 255],
+        340282366920938463463374607431768211456 => cat(&[&[1], &[0; 16]]),
+        // hex: two digits a byte, odd counts rounded up, leading zeros kept
+        0x01 => [1],
+        0x001 => [0, 1],
+        0x0001 => [0, 1],
+        0x0ff => [0, 255],
+        0x100 => [1, 0],
+        0x0 => [0],
+        0x00 => [0],
+        0x000 => [0, 0],
+        0x0000 => [0, 0],
+        0x00000 => [0, 0, 0],
+        0xFFe3 => [255, 227],
+        // binary: eight digits a byte
+        0b0 => [0],
+        0b0000_0001 => [1],
+        0b0_0000_0001 => [0, 1],
+        0b0000_0000_0000_0000_1 => [0, 0, 1],
+        // underscores and suffixes never count as digits
+        0x00_01 => [0, 1],
+        0x_0001 => [0, 1],
+        0x0_0_0_1 => [0, 1],
+        0x0001u32 => [0, 1],
+        0x00u8 => [0],
+        0x00_FFu16 => [0, 255],
+        0b0_0000_0001_u16 => [0, 1],
+        // beyond 128 bits, with and without leading zeros
+        0x0000_0001_0000_0000_0000_0000_0000_0000_0000 => cat(&[&[0, 0, 0, 1], &[0; 14]]),
+        0x1ffffffffffffffffffffffffffffffff => cat(&[&[1], &[255; 16]]),
+        0x00000000884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08 => [
+            0, 0, 0, 0, 0x88, 0x4c, 0x7d, 0x65, 0x9a, 0x2f, 0xea, 0xa0, 0xc5, 0x5a, 0xd0, 0x15,
+            0xa3, 0xbf, 0x4f, 0x1b, 0x2b, 0x0b, 0x82, 0x2c, 0xd1, 0x5d, 0x6c, 0x15, 0xb0, 0xf0,
+            0x0a, 0x08,
+        ],
+    });
+}
+
+const MAGIC: [u8; 4] = quorvan::bytes!(0x7f45_4c46);
+const ZERO_WORD: [u8; 4] = quorvan::bytes!(0x0000_0000);
+static KEY: [u8; 16] = quorvan::bytes!(0x000102030405060708090a0b0c0d0e0f);
+static BIG: [u8; 17] = quorvan::bytesmin!(340282366920938463463374607431768211456);
+const LEN: usize = quorvan::bytesmin!(5)[0] as usize;
+
+fn header_kind(header: [u8; 2]) -> &'static str {
+    match header {
+        quorvan::bytes!(0x0001) => "one",
+        quorvan::bytes![0xfffe] => "marker",
+        [0, _] => "small",
+        _ => "other",
+    }
+}
+
+#[test]
+fn output_is_a_constant_array_and_a_pattern() {
+    assert_eq!(MAGIC, *b"\x7fELF");
+    assert_eq!(ZERO_WORD, [0; 4]);
+    assert_eq!(KEY, [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15]);
+    assert_eq!(BIG[..2], [1, 0]);
+
+    let buffer = [0u8; quorvan::bytesmin!(5)[0] as usize];
+    assert_eq!(buffer.len(), 5);
+    assert_eq!(LEN, 5);
+    let sized: [u8; quorvan::bytes!(0x0000).len()] = [7, 7];
+    assert_eq!(sized, [7, 7]);
+
+    // header, expected arm
+    let table: [([u8; 2], &str); 4] = [
+        ([0, 1], "one"),
+        ([0xff, 0xfe], "marker"),
+        ([0, 2], "small"),
+        ([1, 1], "other"),
+    ];
+    for (header, arm) in table {
+        assert_eq!(header_kind(header), arm, "header {header:?}");
+    }
+}
+
+#[test]
+fn every_delimiter_invokes_the_same_macro() {
+    let rows = vec![
+        (quorvan::bytes!(0x0001).to_vec(), vec![0, 1]),
+        (quorvan::bytes![0x0001].to_vec(), vec![0, 1]),
+        (quorvan::bytes! {0x0001}.to_vec(), vec![0, 1]),
+        (quorvan::bytesmin!(0x0001).to_vec(), vec![1]),
+        (quorvan::bytesmin![0x0001].to_vec(), vec![1]),
+        (quorvan::bytesmin! {0x0001}.to_vec(), vec![1]),
+    ];
+    for (index, (got, want)) in rows.iter().enumerate() {
+        assert_eq!(got, want, "row {index}");
+    }
+}
+
+// Forwarding layers: an `expr` fragment reaches the macro wrapped in an
+// undelimited group, a `literal` fragment as matched, and every further layer
+// may wrap it again.
+macro_rules! via_expr {
+    ($mac:ident, $e:expr) => {
+        quorvan::$mac!($e)
+    };
+}
+macro_rules! via_literal {
+    ($mac:ident, $l:literal) => {
+        quorvan::$mac!($l)
+    };
+}
+macro_rules! via_expr_twice {
+    ($mac:ident, $e:expr) => {
+        via_expr!($mac, $e)
+    };
+}
+macro_rules! via_literal_then_expr {
+    ($mac:ident, $l:literal) => {
+        via_expr_twice!($mac, $l)
+    };
+}
+macro_rules! via_expr_then_tt {
+    ($mac:ident, $e:expr) => {
+        via_tt!($mac, $e)
+    };
+}
+macro_rules! via_tt {
+    ($mac:ident, $t:tt) => {
+        via_expr_twice!($mac, $t)
+    };
+}
+
+/// Rows of: the literal, then each forwarded expansion beside the one written
+/// in place.
+macro_rules! forwarded {
+    ($($mac:ident: $lit:tt),* $(,)?) => {
+        vec![$((
+            concat!(stringify!($mac), "!(", stringify!($lit), ")"),
+            quorvan::$mac!($lit).to_vec(),
+            [
+                ("expr", via_expr!($mac, $lit).to_vec()),
+                ("literal", via_literal!($mac, $lit).to_vec()),
+                ("expr, expr", via_expr_twice!($mac, $lit).to_vec()),
+                ("literal, expr, expr", via_literal_then_expr!($mac, $lit).to_vec()),
+                ("expr, tt, expr, expr", via_expr_then_tt!($mac, $lit).to_vec()),
+            ],
+        )),*]
+    };
+}
+
+#[test]
+fn forwarded_literals_read_like_literals_written_in_place() {
+    let rows = forwarded! {
+        bytes: 0x0001,
+        bytes: 0b0_0000_0001,
+        bytes: 0x00_FFu16,
+        bytes: 1_000,
+        bytes: 0x1ffffffffffffffffffffffffffffffff,
+        bytesmin: 0x0001,
+        bytesmin: 0,
+        bytesmin: 0X1F,
+        bytesmin: 255u8,
+        bytesmin: 340282366920938463463374607431768211456,
+    };
+    let mut failures = Vec::new();
+    for (written, in_place, layers) in &rows {
+        for (layers_name, got) in layers {
+            if got != in_place {
+                failures.push(format!(
+                    "{written} through {layers_name}: got {got:?}, written in place {in_place:?}"
+                ));
+            }
+        }
+    }
+    assert!(failures.is_empty(), "{}", failures.join("\n"));
+    // The in-place arrays themselves are checked by the tables above; these
+    // two pin the forwarded width and value directly.
+    assert_eq!(via_expr_then_tt!(bytes, 0x0001), [0, 1]);
+    assert_eq!(via_literal_then_expr!(bytesmin, 0x0001), [1]);
+}
