@@ -192,7 +192,8 @@ fn output_is_a_constant_array_and_a_pattern() {
 
 #[test]
 fn every_delimiter_invokes_the_same_macro() {
-    let rows = vec![
+    // expansion, expected
+    let rows = [
         (quorvan::bytes!(0x0001).to_vec(), vec![0, 1]),
         (quorvan::bytes![0x0001].to_vec(), vec![0, 1]),
         (quorvan::bytes! {0x0001}.to_vec(), vec![0, 1]),
