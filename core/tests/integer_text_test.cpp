@@ -1,0 +1,160 @@
+#include "integer_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "big_unsigned.h"
+#include "printing.h"
+
+namespace quorvan {
+namespace {
+
+using testing::escaped;
+
+struct IntegerCase {
+  std::string_view text;
+  unsigned radix;  // 0: the text is no integer literal
+  bool negative;
+  std::string_view value;  // in decimal
+  std::string_view suffix;
+};
+
+constexpr unsigned kNot = 0;
+
+// text | radix | negative | value | suffix
+constexpr IntegerCase kIntegerCases[] = {
+    // radixes and prefixes
+    {"5", 10, false, "5", ""},
+    {"0", 10, false, "0", ""},
+    {"007", 10, false, "7", ""},
+    {"0b1010", 2, false, "10", ""},
+    {"0o17", 8, false, "15", ""},
+    {"0o777", 8, false, "511", ""},
+    {"0x0001", 16, false, "1", ""},
+    {"0xFFe3", 16, false, "65507", ""},
+    {"0xfF", 16, false, "255", ""},
+    {"0x1f32", 16, false, "7986", ""},  // f32 is hex digits here, not a suffix
+    // upper-case prefix letters make no prefix: the integer 0 with a suffix
+    {"0X1F", 10, false, "0", "X1F"},
+    {"0O17", 10, false, "0", "O17"},
+    {"0B1", 10, false, "0", "B1"},
+    // underscores, anywhere after the prefix
+    {"1_000", 10, false, "1000", ""},
+    {"0b_1010", 2, false, "10", ""},
+    {"0x_ff_", 16, false, "255", ""},
+    {"1__", 10, false, "1", ""},
+    {"1_u8", 10, false, "1", "u8"},
+    {"0_x1", 10, false, "0", "x1"},
+    {"_1", kNot, false, "", ""},
+    // suffixes: any identifier, never limiting the value
+    {"1f32", 10, false, "1", "f32"},
+    {"256u8", 10, false, "256", "u8"},
+    {"1i128", 10, false, "1", "i128"},
+    {"12ab", 10, false, "12", "ab"},
+    {"0b1a", 2, false, "1", "a"},  // a-f end the scan outside radix 16
+    {"0o7F", 8, false, "7", "F"},
+    {"0x1g", 16, false, "1", "g"},
+    {"0xfu8", 16, false, "15", "u8"},
+    {"1_", 10, false, "1", ""},
+    {"1u_8", 10, false, "1", "u_8"},
+    {"1\xc3\xa9", 10, false, "1", "\xc3\xa9"},                // é, XID_Start
+    {"1\xe6\x97\xa5", 10, false, "1", "\xe6\x97\xa5"},        // 日
+    {"1a\xd9\xa3", 10, false, "1", "a\xd9\xa3"},              // Arabic-indic 3 continues
+    {"1\xd9\xa3", kNot, false, "", ""},                        // ... but cannot start
+    {"1\xcc\x81", kNot, false, "", ""},                        // a lone combining mark
+    {"1\xe2\x82\xac", kNot, false, "", ""},                    // €, no identifier
+    {"1\xc2\xa0", kNot, false, "", ""},                        // no-break space
+    {"1\xff", kNot, false, "", ""},                            // malformed UTF-8
+    {"1\xc3", kNot, false, "", ""},                            // truncated UTF-8
+    {"1$", kNot, false, "", ""},
+    {"1u8!", kNot, false, "", ""},
+    {"1 ", kNot, false, "", ""},
+    {"1u8 ", kNot, false, "", ""},
+    // exponent look-ahead, radix 10 only
+    {"1e3", kNot, false, "", ""},
+    {"1E3", kNot, false, "", ""},
+    {"1e_3", kNot, false, "", ""},
+    {"1e3_", kNot, false, "", ""},
+    {"1_e3", kNot, false, "", ""},
+    {"1e-3", kNot, false, "", ""},
+    {"1e+3", kNot, false, "", ""},
+    {"1e+", kNot, false, "", ""},
+    {"1e3f64", kNot, false, "", ""},
+    {"1e3x", kNot, false, "", ""},
+    {"1e3$", kNot, false, "", ""},
+    {"0E", 10, false, "0", "E"},
+    {"1e_", 10, false, "1", "e_"},
+    {"1e", 10, false, "1", "e"},
+    {"1ex3", 10, false, "1", "ex3"},  // no exponent digit before the x
+    {"1e_x", 10, false, "1", "e_x"},
+    {"1e\xcc\x81", 10, false, "1", "e\xcc\x81"},  // e + combining acute
+    {"0b1e3", 2, false, "1", "e3"},
+    {"0o7e3", 8, false, "7", "e3"},
+    {"0x1e3", 16, false, "483", ""},
+    // at least one digit
+    {"0x", kNot, false, "", ""},
+    {"0x_", kNot, false, "", ""},
+    {"0b", kNot, false, "", ""},
+    {"0o__", kNot, false, "", ""},
+    {"0xu8", kNot, false, "", ""},
+    // digits outside the radix
+    {"0b102", kNot, false, "", ""},
+    {"0b2", kNot, false, "", ""},
+    {"0o78", kNot, false, "", ""},
+    {"0o8", kNot, false, "", ""},
+    // a point in any radix
+    {"1.0", kNot, false, "", ""},
+    {"1.", kNot, false, "", ""},
+    {"1_.5", kNot, false, "", ""},
+    {"0x1.0", kNot, false, "", ""},
+    {"0b1.", kNot, false, "", ""},
+    // sign: exactly one leading minus
+    {"-5", 10, true, "5", ""},
+    {"-0", 10, true, "0", ""},
+    {"-0x1", 16, true, "1", ""},
+    {"-1u8", 10, true, "1", "u8"},
+    {"--5", kNot, false, "", ""},
+    {"-", kNot, false, "", ""},
+    {"- 5", kNot, false, "", ""},
+    {"+5", kNot, false, "", ""},
+    {"-1.5", kNot, false, "", ""},
+    // not integers at all
+    {"", kNot, false, "", ""},
+    {"x", kNot, false, "", ""},
+    {"\"5\"", kNot, false, "", ""},
+    {"'5'", kNot, false, "", ""},
+    {"b'5'", kNot, false, "", ""},
+};
+
+TEST(ParseIntegerText, FollowsTheIntegerRule) {
+  for (const IntegerCase& c : kIntegerCases) {
+    SCOPED_TRACE(escaped(c.text));
+    const auto parsed = parse_integer_text(c.text);
+    if (c.radix == kNot) {
+      EXPECT_FALSE(parsed.has_value()) << "radix " << parsed->radix << ", suffix "
+                                       << escaped(parsed->suffix);
+      continue;
+    }
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(parsed->radix, c.radix);
+    EXPECT_EQ(parsed->negative, c.negative);
+    EXPECT_EQ(escaped(parsed->suffix), escaped(c.suffix));
+    const auto value = BigUnsigned::from_digits(parsed->digits, parsed->radix);
+    ASSERT_TRUE(value.has_value()) << "digits " << escaped(parsed->digits);
+    EXPECT_EQ(value->to_decimal(), c.value);
+  }
+}
+
+// The reader hands out views into the literal's own text.
+TEST(ParseIntegerText, ViewsPointIntoTheText) {
+  constexpr std::string_view text = "0x00_FFu16";
+  const auto parsed = parse_integer_text(text);
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(parsed->digits, "00_FF");
+  EXPECT_EQ(parsed->digits.data(), text.data() + 2);
+  EXPECT_EQ(parsed->suffix.data(), text.data() + 7);
+}
+
+}  // namespace
+}  // namespace quorvan

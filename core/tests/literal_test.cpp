@@ -1,0 +1,301 @@
+#include "literal.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "integer_text.h"
+#include "printing.h"
+#include "token_builders.h"
+
+namespace quorvan {
+namespace {
+
+using testing::cut_after_tokens;
+using testing::describe;
+using testing::single_literal;
+using testing::tokens;
+using testing::without_delimited_contents;
+
+constexpr std::string_view kOk = "";
+
+struct ReaderCase {
+  std::string_view input;    // words of token_builders.h; `@`/`@@` marks the expected span
+  std::string_view message;  // kOk for a literal
+  std::string_view value;    // in decimal, for a literal
+  std::string_view text;     // the literal's text, for a literal
+};
+
+// input | message | value | text
+const ReaderCase kReaderCases[] = {
+    // literals
+    {"@5", kOk, "5", "5"},
+    {"@0", kOk, "0", "0"},
+    {"@0x0001", kOk, "1", "0x0001"},
+    {"@0b_1010", kOk, "10", "0b_1010"},
+    {"@0o17", kOk, "15", "0o17"},
+    {"@1_000", kOk, "1000", "1_000"},
+    {"@0xFFe3", kOk, "65507", "0xFFe3"},
+    {"@1f32", kOk, "1", "1f32"},
+    {"@256u8", kOk, "256", "256u8"},
+    {"@0O17", kOk, "0", "0O17"},
+    {"@0X1F", kOk, "0", "0X1F"},
+    {"@0x00_FFu16", kOk, "255", "0x00_FFu16"},
+    // no token tree at all
+    {"", messages::kEndOfInput, "", ""},
+    // the head is no integer literal
+    {"@1.0", messages::kExpectedIntegerLiteral, "", ""},
+    {"@1e3", messages::kExpectedIntegerLiteral, "", ""},
+    {"@1e-3", messages::kExpectedIntegerLiteral, "", ""},
+    {"@\"5\"", messages::kExpectedIntegerLiteral, "", ""},
+    {"@'5'", messages::kExpectedIntegerLiteral, "", ""},
+    {"@b'5'", messages::kExpectedIntegerLiteral, "", ""},
+    {"@true", messages::kExpectedIntegerLiteral, "", ""},
+    {"@x", messages::kExpectedIntegerLiteral, "", ""},
+    {"@, 5", messages::kExpectedIntegerLiteral, "", ""},
+    {"@0b2", messages::kExpectedIntegerLiteral, "", ""},
+    {"@1e+", messages::kExpectedIntegerLiteral, "", ""},
+    // a group head points at its opening delimiter, even when the literal is inside
+    {"@@( 5 )", messages::kExpectedIntegerLiteral, "", ""},
+    {"@@[ 5 ]", messages::kExpectedIntegerLiteral, "", ""},
+    {"@@{ }", messages::kExpectedIntegerLiteral, "", ""},
+    {"@@( 5 ) 6", messages::kExpectedIntegerLiteral, "", ""},
+    // a minus sign not followed by an integer literal
+    {"@- 1.5", messages::kExpectedIntegerLiteral, "", ""},
+    {"@- x", messages::kExpectedIntegerLiteral, "", ""},
+    {"@- - 5", messages::kExpectedIntegerLiteral, "", ""},
+    {"@-", messages::kExpectedIntegerLiteral, "", ""},
+    {"@- ( 5 )", messages::kExpectedIntegerLiteral, "", ""},
+    {"@- lit:-5", messages::kExpectedIntegerLiteral, "", ""},  // `--5`
+    // negated literals, at the minus sign
+    {"@- 5", messages::kNegative, "", ""},
+    {"@- 0", messages::kNegative, "", ""},
+    {"@- 0x1", messages::kNegative, "", ""},
+    {"@- 00", messages::kNegative, "", ""},
+    // a literal token whose own text is negative, at that token
+    {"@lit:-5", messages::kNegative, "", ""},
+    {"@lit:-0", messages::kNegative, "", ""},
+    {"<< @lit:-5 >>", messages::kNegative, "", ""},
+    {"@@<< lit:-1.5 >>", messages::kExpectedIntegerLiteral, "", ""},
+    // a token after the literal
+    {"5 @6", messages::kUnexpectedToken, "", ""},
+    {"5 @,", messages::kUnexpectedToken, "", ""},
+    {"5u8 @- 1", messages::kUnexpectedToken, "", ""},
+    {"5 @x", messages::kUnexpectedToken, "", ""},
+    {"5 @( 6 )", messages::kUnexpectedToken, "", ""},  // the whole group
+    {"5 @[ ]", messages::kUnexpectedToken, "", ""},
+    {"5 @{ 6 7 } 8", messages::kUnexpectedToken, "", ""},
+    {"- 5 @6", messages::kUnexpectedToken, "", ""},  // before the sign is refused
+    {"lit:-5 @6", messages::kUnexpectedToken, "", ""},
+    {"5 << >> @6", messages::kUnexpectedToken, "", ""},
+    {"5 << << >> @6 >>", messages::kUnexpectedToken, "", ""},
+    // undelimited groups are looked through
+    {"<< @5 >>", kOk, "5", "5"},
+    {"<< << << @5 >> >> >>", kOk, "5", "5"},
+    {"<< >> @5", kOk, "5", "5"},
+    {"@5 << >>", kOk, "5", "5"},
+    {"<< >> << << >> >> @5 << >> << << >> >>", kOk, "5", "5"},
+    {"<< << >> @5 >>", kOk, "5", "5"},
+    {"<< @- 5 >>", messages::kNegative, "", ""},
+    {"<< @- >> 5", messages::kNegative, "", ""},
+    {"@- << << 5 >> >>", messages::kNegative, "", ""},
+    {"<< 5 @6 >>", messages::kUnexpectedToken, "", ""},
+    {"<< 5 >> << @6 >>", messages::kUnexpectedToken, "", ""},
+    {"<< 5 >> @( 6 )", messages::kUnexpectedToken, "", ""},
+    {"@@<< >>", messages::kExpectedIntegerLiteral, "", ""},
+    {"@@<< << >> >>", messages::kExpectedIntegerLiteral, "", ""},
+    {"@@<< >> << >>", messages::kExpectedIntegerLiteral, "", ""},
+    // the head is the outermost group, however deep the offender lies
+    {"@@<< << x >> >>", messages::kExpectedIntegerLiteral, "", ""},
+    {"@@<< ( 5 ) >>", messages::kExpectedIntegerLiteral, "", ""},
+    {"@@<< - >> x", messages::kExpectedIntegerLiteral, "", ""},
+};
+
+// Whether two readings are the same: the same literal (value, text and
+// where the text lives, span) or the same diagnostic.
+::testing::AssertionResult same_reading(const LiteralReading& a, const LiteralReading& b) {
+  if (a.literal.has_value() != b.literal.has_value()) {
+    return ::testing::AssertionFailure() << "one reads a literal, the other does not";
+  }
+  if (a.literal) {
+    if (a.literal->value != b.literal->value || a.literal->span != b.literal->span ||
+        a.literal->text.data() != b.literal->text.data() ||
+        a.literal->text.size() != b.literal->text.size()) {
+      return ::testing::AssertionFailure() << "different literals";
+    }
+  } else if (a.diagnostic.message != b.diagnostic.message ||
+             a.diagnostic.span != b.diagnostic.span) {
+    return ::testing::AssertionFailure()
+           << "\"" << a.diagnostic.message << "\" at " << a.diagnostic.span.index << " vs \""
+           << b.diagnostic.message << "\" at " << b.diagnostic.span.index;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST(ReadIntegerLiteral, ReadsOrRefusesEachCase) {
+  for (const ReaderCase& c : kReaderCases) {
+    const auto stream = tokens(c.input);
+    SCOPED_TRACE(std::string(c.input) + "  " + describe(stream.view()));
+    const LiteralReading reading = read_integer_literal(stream.view());
+    if (c.message == kOk) {
+      ASSERT_TRUE(reading.literal.has_value())
+          << "\"" << reading.diagnostic.message << "\" at " << reading.diagnostic.span.index;
+      EXPECT_EQ(reading.literal->value.to_decimal(), c.value);
+      EXPECT_EQ(reading.literal->text, c.text);
+      EXPECT_EQ(reading.literal->span, stream.expected);
+    } else {
+      ASSERT_FALSE(reading.literal.has_value()) << reading.literal->value.to_decimal();
+      EXPECT_EQ(reading.diagnostic.message, c.message);
+      EXPECT_EQ(reading.diagnostic.span, stream.expected);
+    }
+    // The bridge sends delimited groups without their contents; that must
+    // read the same.
+    const std::vector<Token> bridged = without_delimited_contents(stream.view());
+    EXPECT_TRUE(same_reading(reading, read_integer_literal(bridged))) << describe(bridged);
+  }
+}
+
+TEST(ReadIntegerLiteral, TextPointsAtTheLiteralToken) {
+  const auto plain = tokens("<< 0x00_FFu16 >>");
+  const LiteralReading read = read_integer_literal(plain.view());
+  ASSERT_TRUE(read.literal.has_value());
+  EXPECT_EQ(read.literal->text.data(), plain.records[1].text_data);
+}
+
+TEST(ReadIntegerLiteral, ReadsAHundredDigitLiteralExactly) {
+  const std::string hex = "0x" + std::string(25, 'f') + std::string(50, '0') + std::string(25, 'f');
+  const auto stream = single_literal(hex);
+  const LiteralReading reading = read_integer_literal(stream.view());
+  ASSERT_TRUE(reading.literal.has_value());
+  EXPECT_EQ(reading.literal->value.bit_length(), 400u);
+  // 25 f's are twelve bytes and a half, on either side of 50 zeros.
+  std::vector<std::uint8_t> expected(12, 0xff);
+  expected.push_back(0xf0);
+  expected.insert(expected.end(), 24, 0x00);
+  expected.push_back(0x0f);
+  expected.insert(expected.end(), 12, 0xff);
+  EXPECT_EQ(reading.literal->value.to_big_endian_bytes(), expected);
+}
+
+// A small model of the reader, over the input flattened to reading order:
+// an oracle for generated streams.
+LiteralReading model_reading(TokenView input) {
+  if (input.empty()) return {std::nullopt, {messages::kEndOfInput, Span::call_site()}};
+  const Span head = input[0].kind == TokenKind::GroupOpen ? input[0].span_open : input[0].span;
+  std::vector<const Token*> order;
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    const Token& t = input[i];
+    if (t.kind == TokenKind::GroupClose || t.is_group_open(Delimiter::None)) continue;
+    order.push_back(&t);
+    if (t.kind == TokenKind::GroupOpen) {
+      for (std::size_t depth = 1; depth > 0;) {
+        const TokenKind k = input[++i].kind;
+        if (k == TokenKind::GroupOpen) ++depth;
+        if (k == TokenKind::GroupClose) --depth;
+      }
+    }
+  }
+  const auto is_integer = [&](std::size_t i, bool negated) {
+    if (i >= order.size() || order[i]->kind != TokenKind::Literal) return false;
+    const std::string text = (negated ? "-" : "") + std::string(order[i]->text());
+    return parse_integer_text(text).has_value();
+  };
+  std::size_t literal;
+  if (is_integer(0, false)) {
+    literal = 0;
+  } else if (!order.empty() && order[0]->kind == TokenKind::Punct && order[0]->ch == U'-' &&
+             is_integer(1, true)) {
+    literal = 1;
+  } else {
+    return {std::nullopt, {messages::kExpectedIntegerLiteral, head}};
+  }
+  if (literal + 1 < order.size()) {
+    return {std::nullopt, {messages::kUnexpectedToken, order[literal + 1]->span}};
+  }
+  const std::string_view text = order[literal]->text();
+  if (literal == 1 || text[0] == '-') return {std::nullopt, {messages::kNegative, order[0]->span}};
+  const auto parsed = parse_integer_text(text);
+  return {IntegerLiteral{*BigUnsigned::from_digits(parsed->digits, parsed->radix), text,
+                         order[0]->span},
+          {}};
+}
+
+// Every balanced stream of up to six words from a small alphabet that
+// covers each token shape the reader distinguishes.
+std::vector<std::string> generated_inputs() {
+  const std::string_view alphabet[] = {"5", "-", "x", "lit:-5", "( 6 )", "<<", ">>"};
+  std::vector<std::string> inputs;
+  std::vector<std::size_t> choice;
+  const auto emit = [&] {
+    int depth = 0;
+    std::string line;
+    for (const std::size_t k : choice) {
+      depth += alphabet[k] == "<<" ? 1 : alphabet[k] == ">>" ? -1 : 0;
+      if (depth < 0) return;
+      line += std::string(alphabet[k]) + " ";
+    }
+    if (depth == 0) inputs.push_back(line);
+  };
+  for (std::size_t length = 0; length <= 6; ++length) {
+    choice.assign(length, 0);
+    while (true) {
+      emit();
+      std::size_t i = 0;
+      while (i < length && ++choice[i] == std::size(alphabet)) choice[i++] = 0;
+      if (i == length) break;
+    }
+  }
+  return inputs;
+}
+
+// The bridge copies no more than the reader looks at: reading any stream
+// cut after its third token must give what reading the whole stream gives.
+TEST(ReadIntegerLiteral, NeverNeedsMoreThanTheTokensLookedAt) {
+  const std::vector<std::string> inputs = generated_inputs();
+  ASSERT_GT(inputs.size(), 10000u);
+  for (const std::string& input : inputs) {
+    const auto stream = tokens(input);
+    const LiteralReading whole = read_integer_literal(stream.view());
+    ASSERT_TRUE(same_reading(whole, model_reading(stream.view()))) << input;
+    const std::vector<Token> cut = cut_after_tokens(stream.view(), kTokensLookedAt);
+    ASSERT_TRUE(same_reading(whole, read_integer_literal(cut))) << input << " cut to " << describe(cut);
+  }
+  for (const ReaderCase& c : kReaderCases) {
+    const auto stream = tokens(c.input);
+    const std::vector<Token> cut = cut_after_tokens(stream.view(), kTokensLookedAt);
+    EXPECT_TRUE(same_reading(read_integer_literal(stream.view()), read_integer_literal(cut)))
+        << c.input << " cut to " << describe(cut);
+  }
+}
+
+TEST(CountTokens, CountsInReadingOrderUpToTheLimit) {
+  struct CountCase {
+    std::string_view input;
+    std::size_t limit;
+    std::size_t count;
+  };
+  // input | limit | count
+  const CountCase cases[] = {
+      {"", 3, 0},
+      {"<< >> << << >> >>", 3, 0},
+      {"5", 3, 1},
+      {"- 5", 3, 2},
+      {"- 5 6 7 8", 3, 3},
+      {"- 5 6 7 8", 10, 5},
+      {"- 5 6 7 8", 0, 0},
+      {"( 1 2 3 4 )", 3, 1},
+      {"<< 1 << 2 >> >> [ 3 ] 4", 3, 3},
+      {"<< 1 << 2 >> >> [ 3 ] 4", 10, 4},
+      {"<< 1 ( << 2 3 >> ) >>", 10, 2},
+  };
+  for (const CountCase& c : cases) {
+    const auto stream = tokens(c.input);
+    EXPECT_EQ(count_tokens(stream.view(), c.limit), c.count) << c.input << " limit " << c.limit;
+  }
+}
+
+}  // namespace
+}  // namespace quorvan

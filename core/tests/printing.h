@@ -1,0 +1,61 @@
+// Readable renderings for failure messages: a failing case is printed in
+// full, bytes that do not print as themselves escaped.
+#ifndef QUORVAN_TESTS_PRINTING_H
+#define QUORVAN_TESTS_PRINTING_H
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "token.h"
+
+namespace quorvan {
+
+inline void PrintTo(Span span, std::ostream* os) { *os << "span " << span.index; }
+
+namespace testing {
+
+// `text` between backquotes, with control and non-ASCII bytes as \xNN.
+inline std::string escaped(std::string_view text) {
+  std::string out = "`";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7f) {
+      char buffer[5];
+      std::snprintf(buffer, sizeof buffer, "\\x%02x", byte);
+      out += buffer;
+    } else {
+      out += c;
+    }
+  }
+  return out + "`";
+}
+
+// The records as words, in the notation of token_builders.h, with spans.
+inline std::string describe(TokenView input) {
+  std::string out;
+  for (const Token& t : input) {
+    if (!out.empty()) out += ' ';
+    switch (t.kind) {
+      case TokenKind::GroupOpen:
+        out += t.delimiter == Delimiter::Parenthesis ? "("
+               : t.delimiter == Delimiter::Bracket   ? "["
+               : t.delimiter == Delimiter::Brace     ? "{"
+                                                     : "<<";
+        out += "#" + std::to_string(t.span.index) + "/" + std::to_string(t.span_open.index);
+        continue;
+      case TokenKind::GroupClose: out += "close"; break;
+      case TokenKind::Punct: out += static_cast<char>(t.ch); break;
+      case TokenKind::Ident: out += std::string(t.text()); break;
+      case TokenKind::Literal: out += "lit:" + escaped(t.text()); break;
+    }
+    out += "#" + std::to_string(t.span.index);
+  }
+  return "[" + out + "]";
+}
+
+}  // namespace testing
+}  // namespace quorvan
+
+#endif  // QUORVAN_TESTS_PRINTING_H
