@@ -1,0 +1,134 @@
+"""Helpers shared by the build benchmarks: generated user crates in a
+temporary directory, cargo runs timed from outside, an interleaved runner and
+the machine description printed beside every figure."""
+
+import os
+import platform
+import random
+import shutil
+import statistics
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parent.parent
+REFERENCE_MACRO = REPO / "bench" / "reference-macro"
+
+
+def machine() -> str:
+    def first_line(cmd):
+        try:
+            return subprocess.run(cmd, capture_output=True, text=True).stdout.splitlines()[0]
+        except (OSError, IndexError):
+            return "?"
+
+    cpu = "?"
+    try:
+        for line in open("/proc/cpuinfo"):
+            if line.startswith("model name"):
+                cpu = line.split(":", 1)[1].strip()
+                break
+    except OSError:
+        pass
+    load = " ".join(f"{x:.2f}" for x in os.getloadavg())
+    return (
+        f"machine: {os.cpu_count()} cores ({cpu}), {platform.system()} {platform.release()}, "
+        f"load {load}\n{first_line(['rustc', '-V'])}; {first_line(['c++', '--version'])}"
+    )
+
+
+def scratch_dir(prefix: str) -> Path:
+    """A temporary directory for generated crates, removed at exit unless
+    QUORVAN_BENCH_KEEP is set."""
+    path = Path(tempfile.mkdtemp(prefix=prefix))
+    if not os.environ.get("QUORVAN_BENCH_KEEP"):
+        import atexit
+
+        atexit.register(shutil.rmtree, path, True)
+    return path
+
+
+def write_crate(root: Path, name: str, lib_rs: str, deps: dict) -> Path:
+    """A library crate `name` under `root` with path dependencies `deps`
+    (crate name to directory)."""
+    crate = root / name
+    (crate / "src").mkdir(parents=True, exist_ok=True)
+    dep_lines = "".join(f'{dep} = {{ path = "{path}" }}\n' for dep, path in deps.items())
+    (crate / "Cargo.toml").write_text(
+        f'[package]\nname = "{name}"\nversion = "0.0.0"\nedition = "2021"\npublish = false\n\n'
+        f"[dependencies]\n{dep_lines}\n[workspace]\n"
+    )
+    (crate / "src" / "lib.rs").write_text(lib_rs)
+    return crate
+
+
+def cargo_build(crate: Path, target_dir: Path, incremental: bool, extra=()) -> float:
+    """Seconds taken by `cargo build` of `crate`; fails loudly on a build error."""
+    env = dict(os.environ, CARGO_TARGET_DIR=str(target_dir), CARGO_INCREMENTAL="1" if incremental else "0")
+    start = time.perf_counter()
+    done = subprocess.run(
+        ["cargo", "build", "--quiet", "--lib", *extra], cwd=crate, env=env, capture_output=True, text=True
+    )
+    elapsed = time.perf_counter() - start
+    if done.returncode != 0:
+        raise SystemExit(f"cargo build failed in {crate}:\n{done.stderr}")
+    return elapsed
+
+
+def rebuild(crate: Path, target_dir: Path, incremental: bool) -> float:
+    """Rebuilds only the user crate: its source is touched, its dependencies
+    are already built in `target_dir`."""
+    os.utime(crate / "src" / "lib.rs")
+    return cargo_build(crate, target_dir, incremental)
+
+
+def interleaved(variants: dict, runs: int, seed: int = 1) -> dict:
+    """Runs each variant's timing function `runs` times, alternating between
+    them (each round in a fresh random order), so drift in the machine's speed
+    falls on every variant alike. Returns name -> list of seconds."""
+    order = list(variants)
+    rng = random.Random(seed)
+    times = {name: [] for name in order}
+    for _ in range(runs):
+        rng.shuffle(order)
+        for name in order:
+            times[name].append(variants[name]())
+    return times
+
+
+def median(xs):
+    return statistics.median(xs)
+
+
+def spread(xs) -> str:
+    """median [min–max] in seconds."""
+    return f"{median(xs):.3f} s [{min(xs):.3f}–{max(xs):.3f}]"
+
+
+def paired_ratio(a, b) -> float:
+    """The median of the per-round ratios a/b (rounds ran back to back)."""
+    return median([x / y for x, y in zip(a, b)])
+
+
+def snapshot_macro_crate(root: Path) -> Path:
+    """A copy of the macro crate's package files under `root`, so that edits
+    to the working tree during a run cannot trigger a rebuild mid-measurement."""
+    dest = root / "quorvan"
+    dest.mkdir(parents=True)
+    for name in ("Cargo.toml", "Cargo.lock", "build.rs", "README.md"):
+        shutil.copy2(REPO / name, dest / name)
+    shutil.copytree(REPO / "src", dest / "src")
+    shutil.copytree(REPO / "core", dest / "core", ignore=shutil.ignore_patterns("tests"))
+    return dest
+
+
+def seed_lockfile(crate: Path) -> None:
+    """Starts the user crate from the macro crate's lock file, so the build
+    dependencies resolve to the versions already known to work (and cached)."""
+    shutil.copy2(REPO / "Cargo.lock", crate / "Cargo.lock")
+
+
+def byte_array(values) -> str:
+    """An array expression written the way the macros expand: `[1u8, 2u8]`."""
+    return "[" + ", ".join(f"{b}u8" for b in values) + "]"
