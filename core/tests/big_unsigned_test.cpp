@@ -1,0 +1,216 @@
+#include "big_unsigned.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "printing.h"
+
+namespace quorvan {
+namespace {
+
+using testing::escaped;
+
+constexpr std::uint64_t kMax64 = ~std::uint64_t{0};
+
+std::string repeat(char c, std::size_t n) { return std::string(n, c); }
+
+struct BoundaryCase {
+  std::string digits;
+  unsigned radix;
+  std::vector<std::uint64_t> limbs;  // least significant first
+  std::uint64_t bit_length;
+};
+
+// 2^64 - 1, 2^64, 2^128 - 1 and 2^128 in every radix. In octal the top
+// digit straddles a limb boundary: 64 and 128 are no multiples of 3.
+std::vector<BoundaryCase> boundary_cases() {
+  const std::vector<std::uint64_t> below64 = {kMax64};
+  const std::vector<std::uint64_t> at64 = {0, 1};
+  const std::vector<std::uint64_t> below128 = {kMax64, kMax64};
+  const std::vector<std::uint64_t> at128 = {0, 0, 1};
+  // digits | radix | limbs | bit length
+  return {
+      {repeat('1', 64), 2, below64, 64},
+      {"1" + repeat('0', 64), 2, at64, 65},
+      {repeat('1', 128), 2, below128, 128},
+      {"1" + repeat('0', 128), 2, at128, 129},
+      {"1" + repeat('7', 21), 8, below64, 64},
+      {"2" + repeat('0', 21), 8, at64, 65},
+      {"3" + repeat('7', 42), 8, below128, 128},
+      {"4" + repeat('0', 42), 8, at128, 129},
+      {"18446744073709551615", 10, below64, 64},
+      {"18446744073709551616", 10, at64, 65},
+      {"340282366920938463463374607431768211455", 10, below128, 128},
+      {"340282366920938463463374607431768211456", 10, at128, 129},
+      {repeat('f', 16), 16, below64, 64},
+      {"1" + repeat('0', 16), 16, at64, 65},
+      {repeat('F', 32), 16, below128, 128},
+      {"1" + repeat('0', 32), 16, at128, 129},
+      // leading zeros and separators change nothing
+      {"000" + repeat('f', 16), 16, below64, 64},
+      {"1_" + repeat('0', 16) + "_", 16, at64, 65},
+      {"0_0018_446_744_073_709_551_616", 10, at64, 65},
+  };
+}
+
+TEST(BigUnsigned, BuildsValuesAtLimbBoundaries) {
+  for (const BoundaryCase& c : boundary_cases()) {
+    SCOPED_TRACE("radix " + std::to_string(c.radix) + " " + c.digits);
+    const auto value = BigUnsigned::from_digits(c.digits, c.radix);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(value->limbs(), c.limbs);
+    EXPECT_EQ(value->bit_length(), c.bit_length);
+  }
+}
+
+TEST(BigUnsigned, CountsSignificantBits) {
+  struct BitsCase {
+    std::uint64_t value;
+    std::uint64_t bits;
+  };
+  // value | bit length
+  const BitsCase cases[] = {{0, 0}, {1, 1}, {2, 2}, {255, 8}, {256, 9}, {kMax64 >> 1, 63},
+                            {kMax64, 64}};
+  for (const BitsCase& c : cases) {
+    EXPECT_EQ(BigUnsigned(c.value).bit_length(), c.bits) << c.value;
+  }
+}
+
+TEST(BigUnsigned, GivesBigEndianBytesWithoutLeadingZeroBytes) {
+  struct BytesCase {
+    std::string_view hex;
+    std::vector<std::uint8_t> bytes;
+  };
+  // hex digits | big-endian bytes
+  const BytesCase cases[] = {
+      {"0", {0}},
+      {"0000", {0}},
+      {"1", {1}},
+      {"ff", {255}},
+      {"100", {1, 0}},
+      {"00ff", {255}},
+      {"ffffffffffffffff", {255, 255, 255, 255, 255, 255, 255, 255}},
+      {"10000000000000000", {1, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"102030405060708090a", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+      {"10000000000000000000000000000000", {16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const BytesCase& c : cases) {
+    const auto value = BigUnsigned::from_digits(c.hex, 16);
+    ASSERT_TRUE(value.has_value()) << c.hex;
+    EXPECT_EQ(value->to_big_endian_bytes(), c.bytes) << c.hex;
+  }
+}
+
+// Base conversion by schoolbook arithmetic on digit strings, sharing nothing
+// with BigUnsigned: `decimal = decimal * 16 + digit`, most significant first.
+std::string decimal_of_hex(std::string_view hex) {
+  std::vector<int> decimal = {0};  // least significant first
+  for (const char c : hex) {
+    int carry = c <= '9' ? c - '0' : c - 'a' + 10;
+    for (int& d : decimal) {
+      const int x = d * 16 + carry;
+      d = x % 10;
+      carry = x / 10;
+    }
+    for (; carry > 0; carry /= 10) decimal.push_back(carry % 10);
+  }
+  while (decimal.size() > 1 && decimal.back() == 0) decimal.pop_back();
+  std::string out;
+  for (auto it = decimal.rbegin(); it != decimal.rend(); ++it) out.push_back(static_cast<char>('0' + *it));
+  return out;
+}
+
+std::string binary_of_hex(std::string_view hex) {
+  std::string out;
+  for (const char c : hex) {
+    const int d = c <= '9' ? c - '0' : c - 'a' + 10;
+    for (int bit = 3; bit >= 0; --bit) out.push_back((d >> bit) & 1 ? '1' : '0');
+  }
+  return out;
+}
+
+std::string octal_of_binary(std::string binary) {
+  binary.insert(0, (3 - binary.size() % 3) % 3, '0');
+  std::string out;
+  for (std::size_t i = 0; i < binary.size(); i += 3) {
+    out.push_back(static_cast<char>('0' + (binary[i] - '0') * 4 + (binary[i + 1] - '0') * 2 +
+                                    (binary[i + 2] - '0')));
+  }
+  return out;
+}
+
+TEST(BigUnsigned, AgreesInEveryRadixForAHundredDigitValue) {
+  // 100 hex digits with runs of zeros, so that whole decimal chunks are zero.
+  const std::string hex = "fedcba9876543210" + repeat('0', 30) + "123456789abcdef" +
+                          repeat('0', 20) + "8000000000000000000";
+  ASSERT_EQ(hex.size(), 100u);
+  const std::string decimal = decimal_of_hex(hex);
+  const std::string binary = binary_of_hex(hex);
+  const std::string octal = octal_of_binary(binary);
+  SCOPED_TRACE("hex " + hex + "\ndecimal " + decimal);
+
+  const auto from_hex = BigUnsigned::from_digits(hex, 16);
+  ASSERT_TRUE(from_hex.has_value());
+  EXPECT_EQ(from_hex->bit_length(), 400u);
+  const std::pair<std::string, unsigned> renderings[] = {{decimal, 10}, {binary, 2}, {octal, 8}};
+  for (const auto& [digits, radix] : renderings) {
+    const auto value = BigUnsigned::from_digits(digits, radix);
+    ASSERT_TRUE(value.has_value()) << "radix " << radix;
+    EXPECT_EQ(*value, *from_hex) << "radix " << radix << ": " << digits;
+  }
+  EXPECT_EQ(from_hex->to_decimal(), decimal);
+
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  }
+  EXPECT_EQ(from_hex->to_big_endian_bytes(), bytes);
+}
+
+TEST(BigUnsigned, WritesDecimalWithoutLeadingZeros) {
+  // Values around the 19-digit chunk that division works in, and zero
+  // chunks inside a value, which must keep their zeros.
+  const std::string cases[] = {
+      "0",
+      "1",
+      "9999999999999999999",
+      "10000000000000000000",
+      "10000000000000000001",
+      "100000000000000000000000000000000000000",
+      "1" + repeat('0', 57) + "1",
+      "123456789" + repeat('0', 40) + "987654321",
+  };
+  for (const std::string& decimal : cases) {
+    const auto value = BigUnsigned::from_decimal(decimal);
+    ASSERT_TRUE(value.has_value()) << decimal;
+    EXPECT_EQ(value->to_decimal(), decimal);
+  }
+  EXPECT_EQ(BigUnsigned::from_decimal("000123")->to_decimal(), "123");
+  EXPECT_EQ(BigUnsigned().to_decimal(), "0");
+  EXPECT_EQ(BigUnsigned(kMax64).to_decimal(), "18446744073709551615");
+}
+
+TEST(BigUnsigned, RefusesDigitsOutsideTheRadix) {
+  struct InvalidCase {
+    std::string_view digits;
+    unsigned radix;
+  };
+  // digits | radix
+  const InvalidCase cases[] = {
+      {"-5", 10}, {"12a", 10}, {"1 2", 10}, {"1.0", 10}, {"+1", 10}, {"2", 2},    {"1012", 2},
+      {"8", 8},   {"779", 8},  {"g", 16},   {"0x1", 16}, {"f-", 16}, {"1", 3},    {"1", 0},
+      {"1", 36},  {"\xff", 16}, {"1u8", 10},
+  };
+  for (const InvalidCase& c : cases) {
+    EXPECT_FALSE(BigUnsigned::from_digits(c.digits, c.radix).has_value())
+        << escaped(c.digits) << " radix " << c.radix;
+  }
+}
+
+}  // namespace
+}  // namespace quorvan
