@@ -5,6 +5,7 @@ the machine description printed beside every figure."""
 import os
 import platform
 import random
+import resource
 import shutil
 import statistics
 import subprocess
@@ -63,20 +64,50 @@ def write_crate(root: Path, name: str, lib_rs: str, deps: dict) -> Path:
     return crate
 
 
-def cargo_build(crate: Path, target_dir: Path, incremental: bool, extra=()) -> float:
-    """Seconds taken by `cargo build` of `crate`; fails loudly on a build error."""
+class Sample:
+    """One timed build: wall-clock seconds, CPU seconds of every process it
+    ran, and user-space instructions (None where perf cannot count them)."""
+
+    def __init__(self, wall, cpu, instructions):
+        self.wall, self.cpu, self.instructions = wall, cpu, instructions
+
+
+def _perf_counts() -> bool:
+    try:
+        done = subprocess.run(["perf", "stat", "-x,", "-e", "instructions:u", "true"], capture_output=True, text=True)
+    except OSError:
+        return False
+    return done.returncode == 0 and "not supported" not in done.stderr and "<not counted>" not in done.stderr
+
+
+PERF_COUNTS = _perf_counts()
+
+
+def cargo_build(crate: Path, target_dir: Path, incremental: bool, extra=()) -> Sample:
+    """Times `cargo build` of `crate`; fails loudly on a build error."""
     env = dict(os.environ, CARGO_TARGET_DIR=str(target_dir), CARGO_INCREMENTAL="1" if incremental else "0")
+    command = ["cargo", "build", "--quiet", "--lib", *extra]
+    counts = crate / "perf-stat.csv"
+    if PERF_COUNTS:
+        command = ["perf", "stat", "-x,", "-e", "instructions:u", "-o", str(counts), "--", *command]
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
-    done = subprocess.run(
-        ["cargo", "build", "--quiet", "--lib", *extra], cwd=crate, env=env, capture_output=True, text=True
-    )
+    done = subprocess.run(command, cwd=crate, env=env, capture_output=True, text=True)
     elapsed = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
     if done.returncode != 0:
         raise SystemExit(f"cargo build failed in {crate}:\n{done.stderr}")
-    return elapsed
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    instructions = None
+    if PERF_COUNTS:
+        for line in counts.read_text().splitlines():
+            fields = line.split(",")
+            if len(fields) > 2 and fields[2].startswith("instructions") and fields[0].isdigit():
+                instructions = int(fields[0])
+    return Sample(elapsed, cpu, instructions)
 
 
-def rebuild(crate: Path, target_dir: Path, incremental: bool) -> float:
+def rebuild(crate: Path, target_dir: Path, incremental: bool) -> Sample:
     """Rebuilds only the user crate: its source is touched, its dependencies
     are already built in `target_dir`."""
     os.utime(crate / "src" / "lib.rs")
@@ -86,7 +117,7 @@ def rebuild(crate: Path, target_dir: Path, incremental: bool) -> float:
 def interleaved(variants: dict, runs: int, seed: int = 1) -> dict:
     """Runs each variant's timing function `runs` times, alternating between
     them (each round in a fresh random order), so drift in the machine's speed
-    falls on every variant alike. Returns name -> list of seconds."""
+    falls on every variant alike. Returns name -> list of samples."""
     order = list(variants)
     rng = random.Random(seed)
     times = {name: [] for name in order}
@@ -101,14 +132,35 @@ def median(xs):
     return statistics.median(xs)
 
 
-def spread(xs) -> str:
-    """median [min–max] in seconds."""
+def walls(samples):
+    return [x.wall for x in samples]
+
+
+def spread(samples) -> str:
+    """Wall time: median [min–max] in seconds."""
+    xs = walls(samples)
     return f"{median(xs):.3f} s [{min(xs):.3f}–{max(xs):.3f}]"
 
 
-def paired_ratio(a, b) -> float:
-    """The median of the per-round ratios a/b (rounds ran back to back)."""
-    return median([x / y for x, y in zip(a, b)])
+def ratios(samples, baseline) -> str:
+    """Median ratios samples / baseline: of wall time, of the per-round
+    wall-time ratios (rounds ran back to back), of CPU time and of
+    instructions (the last two are far less sensitive to other load)."""
+    wall = median(walls(samples)) / median(walls(baseline))
+    paired = median([x.wall / y.wall for x, y in zip(samples, baseline)])
+    cpu = median([x.cpu for x in samples]) / median([y.cpu for y in baseline])
+    text = f"ratio {wall:.3f} (paired {paired:.3f}, cpu {cpu:.3f}"
+    if all(x.instructions for x in samples + baseline):
+        insns = median([x.instructions for x in samples]) / median([y.instructions for y in baseline])
+        text += f", instructions {insns:.3f}"
+    return text + ")"
+
+
+def extra_per_item(samples, baseline, n) -> str:
+    """(median - baseline median) / n, in microseconds of wall and CPU time."""
+    wall = (median(walls(samples)) - median(walls(baseline))) / n * 1e6
+    cpu = (median([x.cpu for x in samples]) - median([y.cpu for y in baseline])) / n * 1e6
+    return f"{wall:+.1f} µs wall ({cpu:+.1f} µs cpu)"
 
 
 def snapshot_macro_crate(root: Path) -> Path:

@@ -21,7 +21,9 @@ namespace {
 
 using quorvan::BigUnsigned;
 
-const std::vector<std::int64_t> kDigitCounts = {10, 100, 10'000, 1'000'000};
+// 10^5 is there for the huge-literal build benchmark, which compares these
+// timings with whole compiles.
+const std::vector<std::int64_t> kDigitCounts = {10, 100, 10'000, 100'000, 1'000'000};
 
 struct Radix {
   const char* name;
@@ -103,11 +105,11 @@ void register_all() {
     for (auto n : kDigitCounts) b->Arg(n);
     b->Complexity(radix.value == 10 ? benchmark::oNSquared : benchmark::oN)->Unit(benchmark::kMicrosecond);
   }
-  for (const Radix& radix : {kRadixes[0], kRadixes[3]}) {
+  for (const Radix& radix : kRadixes) {
     auto* b = benchmark::RegisterBenchmark((std::string("expand_bytes/") + radix.name).c_str(), expand,
                                            QUORVAN_BYTES, radix);
     for (auto n : kDigitCounts) b->Arg(n);
-    b->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
+    b->Complexity(radix.value == 10 ? benchmark::oNSquared : benchmark::oN)->Unit(benchmark::kMicrosecond);
   }
   auto* e = benchmark::RegisterBenchmark("emit_byte_array", emit);
   for (std::int64_t n : {1, 32, 1'000, 500'000}) e->Arg(n);
