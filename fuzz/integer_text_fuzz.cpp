@@ -1,0 +1,157 @@
+// The integer rule on arbitrary bytes, against a second, deliberately plain
+// reading of the same rule; and the big integer built from what it accepts,
+// against values computed from the digits independently.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "big_unsigned.h"
+#include "digits.h"
+#include "identifier.h"
+#include "integer_text.h"
+#include "support.h"
+
+namespace {
+
+using quorvan::BigUnsigned;
+
+struct ReferenceInteger {
+  bool negative;
+  unsigned radix;
+  std::vector<unsigned> digits;  // digit values, most significant first
+  std::string_view suffix;
+};
+
+bool is_decimal(char c) { return c >= '0' && c <= '9'; }
+bool is_hex_letter(char c) { return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// One step after another, as the rule is written: sign, prefix, digits,
+// exponent look-ahead, at least one digit, suffix.
+std::optional<ReferenceInteger> reference_rule(std::string_view s) {
+  ReferenceInteger r{false, 10, {}, {}};
+  std::size_t i = 0;
+  if (i < s.size() && s[i] == '-') {
+    r.negative = true;
+    ++i;
+  }
+  const std::string_view after_sign = s.substr(i);
+  if (after_sign.substr(0, 2) == "0b") {
+    r.radix = 2, i += 2;
+  } else if (after_sign.substr(0, 2) == "0o") {
+    r.radix = 8, i += 2;
+  } else if (after_sign.substr(0, 2) == "0x") {
+    r.radix = 16, i += 2;
+  } else if (i < s.size() && is_decimal(s[i])) {
+    r.radix = 10;
+  } else {
+    return std::nullopt;
+  }
+
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (is_decimal(c)) {
+      const auto v = static_cast<unsigned>(c - '0');
+      if (v >= r.radix) return std::nullopt;
+      r.digits.push_back(v);
+    } else if (r.radix == 16 && is_hex_letter(c)) {
+      r.digits.push_back(c >= 'a' ? static_cast<unsigned>(c - 'a' + 10)
+                                  : static_cast<unsigned>(c - 'A' + 10));
+    } else if (c == '_') {
+      continue;
+    } else if (c == '.') {
+      return std::nullopt;
+    } else {
+      break;
+    }
+  }
+
+  if (r.radix == 10 && i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    bool exponent_digit = false;
+    for (std::size_t j = i + 1;; ++j) {
+      if (j == s.size()) {
+        if (exponent_digit) return std::nullopt;
+        break;
+      }
+      const char c = s[j];
+      if (c == '_') continue;
+      if (c == '+' || c == '-') return std::nullopt;
+      if (is_decimal(c)) {
+        exponent_digit = true;
+        continue;
+      }
+      if (exponent_digit && quorvan::is_identifier(s.substr(j))) return std::nullopt;
+      break;
+    }
+  }
+
+  if (r.digits.empty()) return std::nullopt;
+  r.suffix = s.substr(i);
+  if (!r.suffix.empty() && !quorvan::is_identifier(r.suffix)) return std::nullopt;
+  return r;
+}
+
+constexpr std::uint64_t kPrime = 1'000'000'007;
+
+// The value modulo 2^64 and modulo a prime, by Horner's rule on the digits.
+std::pair<std::uint64_t, std::uint64_t> residues_of_digits(const ReferenceInteger& r) {
+  std::uint64_t low = 0;
+  std::uint64_t mod_p = 0;
+  for (const unsigned d : r.digits) {
+    low = low * r.radix + d;
+    mod_p = (mod_p * r.radix + d) % kPrime;
+  }
+  return {low, mod_p};
+}
+
+std::pair<std::uint64_t, std::uint64_t> residues_of_value(const BigUnsigned& v) {
+  const auto& limbs = v.limbs();
+  __extension__ typedef unsigned __int128 Wide;
+  Wide mod_p = 0;
+  for (auto it = limbs.rbegin(); it != limbs.rend(); ++it) {
+    mod_p = ((mod_p << 64) | *it) % kPrime;
+  }
+  return {limbs.empty() ? 0 : limbs.front(), static_cast<std::uint64_t>(mod_p)};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::optional<quorvan::IntegerText> got = quorvan::parse_integer_text(text);
+  const std::optional<ReferenceInteger> want = reference_rule(text);
+
+  fuzz::check(got.has_value() == want.has_value(), "accepts exactly what the rule accepts", text);
+  if (!got) return 0;
+
+  fuzz::check(got->negative == want->negative, "sign", text);
+  fuzz::check(got->radix == want->radix, "radix", text);
+  fuzz::check(got->suffix == want->suffix, "suffix", text);
+  fuzz::check(got->suffix.data() + got->suffix.size() == text.data() + text.size(),
+              "the suffix is the end of the text", text);
+  std::vector<unsigned> got_digits;
+  for (const char c : got->digits) {
+    if (c != '_') got_digits.push_back(quorvan::digit_value(c));
+  }
+  fuzz::check(got_digits == want->digits, "digits", text);
+
+  const std::optional<BigUnsigned> value = BigUnsigned::from_digits(got->digits, got->radix);
+  fuzz::check(value.has_value(), "every accepted digit string builds a value", text);
+  fuzz::check(residues_of_value(*value) == residues_of_digits(*want),
+              "the value agrees with the digits modulo 2^64 and modulo a prime", text);
+
+  const std::optional<BigUnsigned> from_decimal = BigUnsigned::from_decimal(value->to_decimal());
+  fuzz::check(from_decimal && *from_decimal == *value, "decimal rendering reads back", text);
+
+  const std::vector<std::uint8_t> bytes = value->to_big_endian_bytes();
+  fuzz::check(fuzz::value_of_bytes(bytes) == *value, "big-endian bytes read back", text);
+  const std::uint64_t bits = value->bit_length();
+  fuzz::check(bytes.size() == (bits == 0 ? 1 : (bits + 7) / 8), "byte count follows bit length",
+              text);
+  fuzz::check(bytes.size() == 1 || bytes.front() != 0, "no leading zero byte", text);
+  fuzz::check(bits == 0 || (bytes.front() >> ((bits - 1) % 8)) == 1,
+              "bit length names the top set bit", text);
+  return 0;
+}

@@ -1,0 +1,138 @@
+// Helpers shared by the fuzz targets: a cursor over the fuzz input, a hard
+// failure that prints what went wrong, and readers for the two output shapes.
+#ifndef QUORVAN_FUZZ_SUPPORT_H
+#define QUORVAN_FUZZ_SUPPORT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "big_unsigned.h"
+#include "diagnostic.h"
+#include "expansion.h"
+#include "token.h"
+
+namespace fuzz {
+
+// Takes bytes from the front of the fuzz input; past the end it yields zeros,
+// so every input decodes to something.
+class ByteReader {
+ public:
+  ByteReader(const std::uint8_t* data, std::size_t size) noexcept : data_(data), size_(size) {}
+
+  bool empty() const noexcept { return pos_ >= size_; }
+  std::uint8_t byte() noexcept { return pos_ < size_ ? data_[pos_++] : 0; }
+  // Up to `count` bytes as text; the view points into the fuzz input.
+  std::string_view text(std::size_t count) noexcept {
+    const std::size_t n = count < size_ - pos_ ? count : size_ - pos_;
+    const std::string_view out(reinterpret_cast<const char*>(data_ + pos_), n);
+    pos_ += n;
+    return out;
+  }
+  std::string_view rest() noexcept { return text(size_ - pos_); }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t pos_ = 0;
+};
+
+[[noreturn]] inline void fail(const char* what, std::string_view context) {
+  std::fprintf(stderr, "property violated: %s\ninput: \"", what);
+  for (const char c : context) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 0x20 && u < 0x7f && c != '"' && c != '\\') {
+      std::fputc(c, stderr);
+    } else {
+      std::fprintf(stderr, "\\x%02x", u);
+    }
+  }
+  std::fprintf(stderr, "\"\n");
+  std::abort();
+}
+
+inline void check(bool ok, const char* what, std::string_view context) {
+  if (!ok) fail(what, context);
+}
+
+inline bool is_one_of_the_messages(std::string_view m) noexcept {
+  namespace msg = quorvan::messages;
+  return m == msg::kEndOfInput || m == msg::kExpectedIntegerLiteral || m == msg::kUnexpectedToken ||
+         m == msg::kNegative || m == msg::kLeadingZerosDecimal || m == msg::kLeadingZerosOctal;
+}
+
+// The bytes of a byte-array expression, or nothing if `out` has another shape.
+inline std::optional<std::vector<std::uint8_t>> as_byte_array(const quorvan::TokenStream& out) {
+  using quorvan::TokenKind;
+  if (out.size() < 2 || !out.front().is_group_open(quorvan::Delimiter::Bracket) ||
+      out.back().kind != TokenKind::GroupClose) {
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = 1; i + 1 < out.size(); ++i) {
+    const quorvan::Token& t = out[i];
+    if (t.span != quorvan::Span::call_site()) return std::nullopt;
+    const bool want_literal = i % 2 == 1;
+    if (want_literal) {
+      if (t.kind != TokenKind::Literal || t.literal_kind != quorvan::LiteralKind::U8Suffixed) {
+        return std::nullopt;
+      }
+      bytes.push_back(t.byte);
+    } else if (t.kind != TokenKind::Punct || t.ch != U',' || t.spacing != quorvan::Spacing::Alone) {
+      return std::nullopt;
+    }
+  }
+  if (out.size() > 2 && out.size() % 2 != 1) return std::nullopt;  // ends with a comma
+  return bytes;
+}
+
+// The diagnostic of a compile-error invocation, or nothing if `out` has
+// another shape.
+inline std::optional<quorvan::Diagnostic> as_diagnostic(const quorvan::TokenStream& out) {
+  using namespace quorvan;
+  if (out.size() != 10) return std::nullopt;
+  const Span s = out[0].span;
+  for (const Token& t : out) {
+    if (t.span != s) return std::nullopt;
+  }
+  const auto punct = [&](std::size_t i, char32_t ch, Spacing spacing) {
+    return out[i].kind == TokenKind::Punct && out[i].ch == ch && out[i].spacing == spacing;
+  };
+  const auto ident = [&](std::size_t i, std::string_view name) {
+    return out[i].kind == TokenKind::Ident && out[i].text() == name;
+  };
+  const bool shape = punct(0, U':', Spacing::Joint) && punct(1, U':', Spacing::Alone) &&
+                     ident(2, "core") && punct(3, U':', Spacing::Joint) &&
+                     punct(4, U':', Spacing::Alone) && ident(5, "compile_error") &&
+                     punct(6, U'!', Spacing::Alone) && out[7].is_group_open(Delimiter::Brace) &&
+                     out[7].span_open == s && out[8].kind == TokenKind::Literal &&
+                     out[8].literal_kind == LiteralKind::String && out[9].kind == TokenKind::GroupClose;
+  if (!shape) return std::nullopt;
+  return Diagnostic{out[8].text(), s};
+}
+
+// Big-endian bytes as hexadecimal digits, so they can be read back as a value.
+inline std::string to_hex_digits(const std::vector<std::uint8_t>& bytes) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(2 * bytes.size() + 1);
+  for (const std::uint8_t b : bytes) {
+    out.push_back(kHex[b >> 4]);
+    out.push_back(kHex[b & 15]);
+  }
+  if (out.empty()) out.push_back('0');
+  return out;
+}
+
+inline quorvan::BigUnsigned value_of_bytes(const std::vector<std::uint8_t>& bytes) {
+  return *quorvan::BigUnsigned::from_digits(to_hex_digits(bytes), 16);
+}
+
+}  // namespace fuzz
+
+#endif  // QUORVAN_FUZZ_SUPPORT_H

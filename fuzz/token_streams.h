@@ -1,0 +1,230 @@
+// Token streams for the fuzz targets: decoding one from fuzz bytes, the cut
+// the bridge makes after the tokens the reader can look at, and a second,
+// tree-shaped reading of the literal to compare the reader against.
+#ifndef QUORVAN_FUZZ_TOKEN_STREAMS_H
+#define QUORVAN_FUZZ_TOKEN_STREAMS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "big_unsigned.h"
+#include "diagnostic.h"
+#include "integer_text.h"
+#include "literal.h"
+#include "support.h"
+#include "token.h"
+
+namespace fuzz {
+
+using quorvan::Delimiter;
+using quorvan::Span;
+using quorvan::Token;
+using quorvan::TokenKind;
+
+// Literal texts worth reaching often: integers of every radix, the shapes
+// the rule refuses, other literal kinds, and texts only other macros make.
+inline constexpr std::string_view kLiteralTexts[] = {
+    "5",       "0",      "0x0001", "0b_1010", "0o17",  "1_000", "0xFFe3", "1f32",  "256u8",
+    "0O17",    "0X1F",   "1.0",    "1e3",     "1e-3",  "\"5\"", "'5'",    "b'5'",  "-5",
+    "-0x1",    "0x",     "0E",     "1e_",     "0_x1",  "0_b1",  "0_o7",   "007",   "0x00",
+    "0b0_0000_0001",     "0x1_0000_0000_0000_0000",    "0o0",   "00",     "c\"x\"", "1u128",
+};
+
+inline constexpr Delimiter kDelimiters[] = {Delimiter::Parenthesis, Delimiter::Brace,
+                                            Delimiter::Bracket};
+inline constexpr char32_t kPunctuation[] = {U'-', U',', U';', U'+', U'!', U'#', U'\'', U'.'};
+inline constexpr std::string_view kIdentifiers[] = {"x", "true", "false", "r#x", "_"};
+
+// A balanced token stream in the bridge's flat form. Every record gets fresh
+// span indices, so `span_count` bounds the spans that exist.
+struct DecodedStream {
+  std::vector<Token> tokens;
+  std::uint32_t span_count = 1;  // the call site
+};
+
+// One operation per byte (the low three bits choose it, the others and the
+// following bytes parametrise it):
+//   0 open an undelimited group        1 close the innermost open group
+//   2 an empty delimited group         3 open a delimited group with contents
+//   4 a punctuation character          5 an identifier
+//   6 a literal from kLiteralTexts     7 a literal whose text follows (length, bytes)
+// The bridge never sends the contents of a delimited group; they come here
+// too, so skipping them is exercised. Open groups are closed at the end.
+inline DecodedStream decode_stream(ByteReader& in) {
+  DecodedStream out;
+  std::size_t depth = 0;
+  const auto span = [&]() { return Span{out.span_count++}; };
+  while (!in.empty()) {
+    const std::uint8_t op = in.byte();
+    const unsigned arg = op >> 3;
+    switch (op & 7) {
+      case 0: {
+        const Span s = span();
+        out.tokens.push_back(quorvan::make_group_open(Delimiter::None, s, span()));
+        ++depth;
+        break;
+      }
+      case 1:
+        if (depth > 0) {
+          out.tokens.push_back(quorvan::make_group_close(Span::call_site()));
+          --depth;
+        }
+        break;
+      case 2:
+      case 3: {
+        const Span s = span();
+        out.tokens.push_back(quorvan::make_group_open(kDelimiters[arg % 3], s, span()));
+        if ((op & 7) == 2) {
+          out.tokens.push_back(quorvan::make_group_close(Span::call_site()));
+        } else {
+          ++depth;
+        }
+        break;
+      }
+      case 4:
+        out.tokens.push_back(quorvan::make_punct(kPunctuation[arg % 8], quorvan::Spacing::Alone,
+                                                 span()));
+        break;
+      case 5:
+        out.tokens.push_back(quorvan::make_ident(kIdentifiers[arg % 5], span()));
+        break;
+      case 6:
+        out.tokens.push_back(quorvan::make_literal(
+            kLiteralTexts[in.byte() % (sizeof kLiteralTexts / sizeof kLiteralTexts[0])], span()));
+        break;
+      default:
+        out.tokens.push_back(quorvan::make_literal(in.text(arg), span()));
+        break;
+    }
+  }
+  for (; depth > 0; --depth) out.tokens.push_back(quorvan::make_group_close(Span::call_site()));
+  return out;
+}
+
+// The stream as the bridge hands it over: it walks in reading order and stops
+// when a tree comes after the last token the reader can look at, leaving the
+// groups it is inside open. Returns the records and whether it stopped early.
+inline std::pair<std::vector<Token>, bool> bridge_cut(const std::vector<Token>& full) {
+  std::vector<Token> out;
+  std::size_t taken = 0;
+  for (std::size_t i = 0; i < full.size(); ++i) {
+    const Token& t = full[i];
+    if (t.kind == TokenKind::GroupClose) {
+      out.push_back(t);
+      continue;
+    }
+    if (taken == quorvan::kTokensLookedAt) return {out, true};
+    out.push_back(t);
+    if (t.is_group_open(Delimiter::None)) continue;
+    if (t.kind == TokenKind::GroupOpen) {  // the bridge sends a delimited group without contents
+      std::size_t depth = 1;
+      while (depth > 0) {
+        const TokenKind k = full[++i].kind;
+        if (k == TokenKind::GroupOpen) ++depth;
+        if (k == TokenKind::GroupClose) --depth;
+      }
+      out.push_back(full[i]);
+    }
+    ++taken;
+  }
+  return {out, false};
+}
+
+// A token tree, built from the flat records with a stack.
+struct Tree {
+  const Token* token;       // the record, or the group's open record
+  std::vector<Tree> inner;  // a group's contents
+};
+
+inline std::vector<Tree> build_trees(const std::vector<Token>& flat) {
+  std::vector<std::vector<Tree>> levels(1);
+  std::vector<const Token*> opens;
+  for (const Token& t : flat) {
+    if (t.kind == TokenKind::GroupOpen) {
+      opens.push_back(&t);
+      levels.emplace_back();
+    } else if (t.kind == TokenKind::GroupClose) {
+      Tree group{opens.back(), std::move(levels.back())};
+      opens.pop_back();
+      levels.pop_back();
+      levels.back().push_back(std::move(group));
+    } else {
+      levels.back().push_back(Tree{&t, {}});
+    }
+  }
+  return std::move(levels.front());
+}
+
+// The tokens in reading order: undelimited groups replaced by their
+// contents, a delimited group one token.
+inline void reading_order(const std::vector<Tree>& trees, std::vector<const Token*>& out) {
+  for (const Tree& tree : trees) {
+    if (tree.token->is_group_open(Delimiter::None)) {
+      reading_order(tree.inner, out);
+    } else {
+      out.push_back(tree.token);
+    }
+  }
+}
+
+struct ReferenceReading {
+  std::optional<quorvan::Diagnostic> refusal;
+  const Token* literal = nullptr;   // set when there is no refusal
+  Span span{0};                     // the literal's span
+  std::optional<quorvan::IntegerText> parsed;
+};
+
+// The reading steps in order over the tree form, applying the integer rule
+// to `-` followed by the literal's text for a negated literal.
+inline ReferenceReading reference_read(const std::vector<Token>& flat) {
+  namespace msg = quorvan::messages;
+  ReferenceReading r;
+  const std::vector<Tree> trees = build_trees(flat);
+  if (trees.empty()) {
+    r.refusal = quorvan::Diagnostic{msg::kEndOfInput, Span::call_site()};
+    return r;
+  }
+  const Token& head = *trees.front().token;
+  const Span head_span = head.kind == TokenKind::GroupOpen ? head.span_open : head.span;
+  std::vector<const Token*> order;
+  reading_order(trees, order);
+
+  const auto is_literal = [&](std::size_t i) {
+    return i < order.size() && order[i]->kind == TokenKind::Literal;
+  };
+  std::size_t literal_at = 0;
+  std::string negated;
+  if (is_literal(0) && (r.parsed = quorvan::parse_integer_text(order[0]->text()))) {
+    r.span = order[0]->span;
+  } else if (!order.empty() && order[0]->kind == TokenKind::Punct && order[0]->ch == U'-' &&
+             is_literal(1)) {
+    negated = "-" + std::string(order[1]->text());
+    r.parsed = quorvan::parse_integer_text(negated);
+    literal_at = 1;
+    r.span = order[0]->span;
+  }
+  if (!r.parsed) {
+    r.refusal = quorvan::Diagnostic{msg::kExpectedIntegerLiteral, head_span};
+    return r;
+  }
+  if (literal_at + 1 < order.size()) {
+    r.refusal = quorvan::Diagnostic{msg::kUnexpectedToken, order[literal_at + 1]->span};
+    return r;
+  }
+  if (r.parsed->negative) {
+    r.refusal = quorvan::Diagnostic{msg::kNegative, r.span};
+    return r;
+  }
+  r.literal = order[literal_at];
+  // The digits must point into the token's own text, which outlives `negated`.
+  r.parsed = quorvan::parse_integer_text(r.literal->text());
+  return r;
+}
+
+}  // namespace fuzz
+
+#endif  // QUORVAN_FUZZ_TOKEN_STREAMS_H
