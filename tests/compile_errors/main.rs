@@ -1,0 +1,342 @@
+//! Refused invocations, checked through the real compiler.
+//!
+//! `tests/compile_fail` is a crate with one binary per theme; each line that
+//! must fail carries its expectation as a trailing comment:
+//!
+//! ```text
+//! let _ = quorvan::bytes!(5 6); //~ ERROR col 31-32: unexpected token
+//! let _ = via!("5"); //~ ERROR line 8 col 28-30: expected integer literal
+//! ```
+//!
+//! Columns are those of the compiler's JSON diagnostics for the error's
+//! primary span: 1-based, the end exclusive. The line is the comment's own
+//! unless given (an error can point into a `macro_rules!` body). The crate is
+//! checked once with `--message-format=json --keep-going`, and every theme
+//! must report exactly its expected errors, no fewer and no more. The crate's
+//! `no_std` library must build with no diagnostic at all.
+
+mod json;
+
+use std::collections::{BTreeMap, BTreeSet};
+use std::fmt;
+use std::path::{Path, PathBuf};
+use std::process::Command;
+use std::sync::OnceLock;
+
+use json::Value;
+
+/// One error as the compiler reported it, or as a fixture expects it.
+#[derive(Debug, Clone, PartialEq, Eq, PartialOrd, Ord)]
+struct Error {
+    line: u64,
+    column_start: u64,
+    column_end: u64,
+    message: String,
+}
+
+impl fmt::Display for Error {
+    fn fmt(&self, f: &mut fmt::Formatter<'_>) -> fmt::Result {
+        write!(
+            f,
+            "line {} col {}-{}: {}",
+            self.line, self.column_start, self.column_end, self.message
+        )
+    }
+}
+
+/// What one target of the fixture crate produced.
+#[derive(Default)]
+struct Report {
+    errors: Vec<Error>,
+    /// Every diagnostic of the target, errors or not, as the compiler renders it.
+    rendered: Vec<String>,
+}
+
+/// The fixture crate, checked once for all themes.
+struct Checked {
+    /// Keyed by the target's source file, relative to the fixture crate.
+    reports: BTreeMap<String, Report>,
+    /// Source files of the targets that cargo built or found fresh.
+    built: BTreeSet<String>,
+    stderr: String,
+}
+
+fn fixture_dir() -> PathBuf {
+    Path::new(env!("CARGO_MANIFEST_DIR")).join("tests/compile_fail")
+}
+
+/// A target directory of its own under the one this test was built in, so
+/// the fixture never waits on the outer build's lock.
+fn fixture_target_dir() -> PathBuf {
+    let exe = std::env::current_exe().expect("the test binary's path");
+    // <target>/<profile>/deps/compile_errors-<hash>
+    let built_in = exe
+        .parent()
+        .filter(|deps| deps.ends_with("deps"))
+        .and_then(Path::parent)
+        .and_then(Path::parent)
+        .map(Path::to_path_buf);
+    let target = built_in
+        .or_else(|| std::env::var_os("CARGO_TARGET_DIR").map(PathBuf::from))
+        .unwrap_or_else(|| Path::new(env!("CARGO_MANIFEST_DIR")).join("target"));
+    target.join("compile_fail")
+}
+
+fn checked() -> &'static Checked {
+    static CHECKED: OnceLock<Checked> = OnceLock::new();
+    CHECKED.get_or_init(run_cargo_check)
+}
+
+fn run_cargo_check() -> Checked {
+    let cargo = std::env::var_os("CARGO").unwrap_or_else(|| "cargo".into());
+    let output = Command::new(cargo)
+        .args([
+            "check",
+            "--message-format=json",
+            "--keep-going",
+            "--lib",
+            "--bins",
+        ])
+        .arg("--manifest-path")
+        .arg(fixture_dir().join("Cargo.toml"))
+        .arg("--target-dir")
+        .arg(fixture_target_dir())
+        .env_remove("CARGO_TARGET_DIR")
+        .output()
+        .expect("cannot run cargo");
+    let stdout = String::from_utf8_lossy(&output.stdout);
+    let stderr = String::from_utf8_lossy(&output.stderr).into_owned();
+
+    let mut reports: BTreeMap<String, Report> = BTreeMap::new();
+    let mut built = BTreeSet::new();
+    for line in stdout.lines().filter(|l| l.starts_with('{')) {
+        let record = json::parse(line).unwrap_or_else(|e| panic!("{e} in cargo output: {line}"));
+        let Some(target) = record.get("target") else {
+            continue;
+        };
+        let source = target.str("src_path").unwrap_or_default();
+        let relative = Path::new(source)
+            .strip_prefix(fixture_dir())
+            .unwrap_or(Path::new(source))
+            .to_string_lossy()
+            .into_owned();
+        if record.str("reason") == Some("compiler-artifact") {
+            built.insert(relative);
+            continue;
+        }
+        let Some(message) = record.get("message") else {
+            continue;
+        };
+        if record.str("reason") != Some("compiler-message") {
+            continue;
+        }
+        let report = reports.entry(relative).or_default();
+        report
+            .rendered
+            .push(message.str("rendered").unwrap_or_default().to_owned());
+        if message.str("level") == Some("error") {
+            report.errors.extend(errors_of(message));
+        }
+    }
+    Checked {
+        reports,
+        built,
+        stderr,
+    }
+}
+
+/// The error a compiler message states at each of its primary spans.
+fn errors_of(message: &Value) -> Vec<Error> {
+    let text = message.str("message").unwrap_or_default();
+    if text.starts_with("aborting due to") {
+        return Vec::new();
+    }
+    let primary: Vec<Error> = message
+        .array("spans")
+        .iter()
+        .filter(|span| span.bool("is_primary") == Some(true))
+        .map(|span| Error {
+            line: span.u64("line_start").unwrap_or(0),
+            column_start: span.u64("column_start").unwrap_or(0),
+            column_end: span.u64("column_end").unwrap_or(0),
+            message: text.to_owned(),
+        })
+        .collect();
+    if primary.is_empty() {
+        // An error with no place in the source is unexpected by any fixture.
+        return vec![Error {
+            line: 0,
+            column_start: 0,
+            column_end: 0,
+            message: text.to_owned(),
+        }];
+    }
+    primary
+}
+
+/// The errors that the `//~ ERROR` comments of a fixture expect.
+fn expected_errors(source: &str) -> Result<Vec<Error>, String> {
+    let mut expected = Vec::new();
+    for (index, line) in source.lines().enumerate() {
+        let Some((_, spec)) = line.split_once("//~ ERROR ") else {
+            continue;
+        };
+        let bad = || format!("line {}: cannot read expectation `{spec}`", index + 1);
+        let (place, message) = spec.split_once(": ").ok_or_else(bad)?;
+        let mut words = place.split_whitespace();
+        let mut line_number = index as u64 + 1;
+        let mut columns = None;
+        while let Some(word) = words.next() {
+            let value = words.next().ok_or_else(bad)?;
+            match word {
+                "line" => line_number = value.parse().map_err(|_| bad())?,
+                "col" => columns = value.split_once('-'),
+                _ => return Err(bad()),
+            }
+        }
+        let (start, end) = columns.ok_or_else(bad)?;
+        expected.push(Error {
+            line: line_number,
+            column_start: start.parse().map_err(|_| bad())?,
+            column_end: end.parse().map_err(|_| bad())?,
+            message: message.trim_end().to_owned(),
+        });
+    }
+    Ok(expected)
+}
+
+/// Differences between two sorted lists, as (missing, unexpected).
+fn difference(expected: &[Error], actual: &[Error]) -> (Vec<Error>, Vec<Error>) {
+    let mut unexpected = actual.to_vec();
+    let mut missing = Vec::new();
+    for error in expected {
+        match unexpected.iter().position(|e| e == error) {
+            Some(found) => {
+                unexpected.remove(found);
+            }
+            None => missing.push(error.clone()),
+        }
+    }
+    (missing, unexpected)
+}
+
+fn check_theme(theme: &str) {
+    let relative = format!("src/bin/{theme}.rs");
+    let source = std::fs::read_to_string(fixture_dir().join(&relative))
+        .unwrap_or_else(|e| panic!("cannot read fixture {relative}: {e}"));
+    let mut expected = expected_errors(&source).unwrap_or_else(|e| panic!("{relative}: {e}"));
+    assert!(!expected.is_empty(), "{relative} expects no error");
+    expected.sort();
+
+    let checked = checked();
+    let empty = Report::default();
+    let report = checked.reports.get(&relative).unwrap_or(&empty);
+    let mut actual = report.errors.clone();
+    actual.sort();
+
+    let (missing, unexpected) = difference(&expected, &actual);
+    if missing.is_empty() && unexpected.is_empty() {
+        return;
+    }
+    let list = |errors: &[Error]| {
+        errors
+            .iter()
+            .map(|e| format!("    {e}\n"))
+            .collect::<String>()
+    };
+    panic!(
+        "{relative}: the compiler's errors differ from the expected ones\n\
+         missing:\n{}unexpected:\n{}\n--- compiler output for {relative} ---\n{}\n--- cargo stderr ---\n{}",
+        list(&missing),
+        list(&unexpected),
+        report.rendered.join(""),
+        checked.stderr
+    );
+}
+
+macro_rules! themes {
+    ($($theme:ident),* $(,)?) => {
+        const THEMES: &[&str] = &[$(stringify!($theme)),*];
+        $(
+            #[test]
+            fn $theme() {
+                check_theme(stringify!($theme));
+            }
+        )*
+    };
+}
+
+themes! {
+    end_of_input,
+    not_a_literal,
+    trailing_tokens,
+    negative,
+    leading_zeros,
+    forwarding,
+}
+
+#[test]
+fn every_fixture_is_a_theme() {
+    let mut files: Vec<String> = std::fs::read_dir(fixture_dir().join("src/bin"))
+        .expect("cannot list the fixtures")
+        .map(|entry| entry.expect("cannot list the fixtures").path())
+        .filter(|path| path.extension().is_some_and(|e| e == "rs"))
+        .map(|path| path.file_stem().unwrap().to_string_lossy().into_owned())
+        .collect();
+    files.sort();
+    let mut themes: Vec<String> = THEMES.iter().map(|t| t.to_string()).collect();
+    themes.sort();
+    assert_eq!(
+        files, themes,
+        "each fixture in src/bin needs its entry in `themes!`"
+    );
+}
+
+#[test]
+fn no_std_library_builds_without_a_diagnostic() {
+    let checked = checked();
+    let report = checked.reports.get("src/lib.rs");
+    let rendered = report.map(|r| r.rendered.join("")).unwrap_or_default();
+    assert!(
+        rendered.is_empty(),
+        "the no_std library must build cleanly:\n{rendered}"
+    );
+    // A library that never got checked would report nothing either.
+    assert!(
+        checked.built.contains("src/lib.rs"),
+        "the no_std library was not checked; cargo stderr:\n{}",
+        checked.stderr
+    );
+}
+
+#[test]
+fn expectations_are_read_as_written() {
+    let source = "a //~ ERROR col 3-4: unexpected token\n\
+                  b\n\
+                  c //~ ERROR line 9 col 28-30: expected integer literal\n";
+    let expected = expected_errors(source).unwrap();
+    let want = [
+        Error {
+            line: 1,
+            column_start: 3,
+            column_end: 4,
+            message: "unexpected token".into(),
+        },
+        Error {
+            line: 9,
+            column_start: 28,
+            column_end: 30,
+            message: "expected integer literal".into(),
+        },
+    ];
+    assert_eq!(expected, want);
+    // expectation, why it cannot be read
+    for bad in [
+        "x //~ ERROR col 3: m",
+        "x //~ ERROR 3-4: m",
+        "x //~ ERROR col 3-4 m",
+        "x //~ ERROR row 2 col 3-4: m",
+    ] {
+        assert!(expected_errors(bad).is_err(), "read {bad:?}");
+    }
+}

@@ -1,0 +1,14 @@
+// A negated literal points at its minus sign, and `bytes!` refuses it before
+// it looks at the literal's form.
+fn main() {
+    let _ = quorvan::bytesmin!(-5); //~ ERROR col 32-33: negative values unsupported
+    let _ = quorvan::bytesmin!(- 5); //~ ERROR col 32-33: negative values unsupported
+    let _ = quorvan::bytesmin!(-0); //~ ERROR col 32-33: negative values unsupported
+    let _ = quorvan::bytesmin!(-0x1); //~ ERROR col 32-33: negative values unsupported
+    let _ = quorvan::bytesmin!(-1_000u64); //~ ERROR col 32-33: negative values unsupported
+    let _ = quorvan::bytes!(-1); //~ ERROR col 29-30: negative values unsupported
+    let _ = quorvan::bytes!(-0x01); //~ ERROR col 29-30: negative values unsupported
+    let _ = quorvan::bytes!(-0); //~ ERROR col 29-30: negative values unsupported
+    let _ = quorvan::bytes!(-007); //~ ERROR col 29-30: negative values unsupported
+    let _ = quorvan::bytes!(-0o07); //~ ERROR col 29-30: negative values unsupported
+}
