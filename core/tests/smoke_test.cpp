@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "bytesmin.h"
-TEST(Smoke, Builds) { EXPECT_EQ(quorvan::bytesmin({}).status, quorvan::Status::Ok); }

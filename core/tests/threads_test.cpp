@@ -1,0 +1,115 @@
+// Several threads expanding at once through the C entry, as a compiler that
+// expands macros in parallel would. Built with ThreadSanitizer this shows the
+// core shares no mutable state between invocations; in any build, each
+// thread must see exactly the output a lone invocation gives.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "abi.h"
+#include "token.h"
+
+namespace {
+
+using quorvan::Delimiter;
+using quorvan::Span;
+using quorvan::Token;
+
+// The output of one call, copied out of the sink (its records live only
+// during the call). Texts are copied so the comparison owns them.
+struct Outcome {
+  std::uint32_t status = 0;
+  std::vector<Token> tokens;
+  std::vector<std::string> texts;
+
+  bool operator==(const Outcome& other) const {
+    if (status != other.status || texts != other.texts || tokens.size() != other.tokens.size()) {
+      return false;
+    }
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+      const Token& a = tokens[i];
+      const Token& b = other.tokens[i];
+      if (a.kind != b.kind || a.delimiter != b.delimiter || a.spacing != b.spacing ||
+          a.literal_kind != b.literal_kind || a.byte != b.byte || a.ch != b.ch ||
+          a.span != b.span) {
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+extern "C" void collect(void* context, const Token* tokens, std::size_t count) {
+  auto& outcome = *static_cast<Outcome*>(context);
+  outcome.tokens.assign(tokens, tokens + count);
+  for (std::size_t i = 0; i < count; ++i) outcome.texts.emplace_back(tokens[i].text());
+}
+
+struct Case {
+  quorvan_macro macro;
+  std::vector<Token> input;
+};
+
+Outcome run(const Case& c) {
+  Outcome outcome;
+  outcome.status = quorvan_expand(c.macro, c.input.data(), c.input.size(), false, sizeof(Token),
+                                  quorvan_sink{&outcome, collect});
+  return outcome;
+}
+
+// Inputs that take every path: byte arrays of several sizes, each reading
+// refusal, the leading-zeros refusal, undelimited groups.
+std::vector<Case> cases(const std::string& long_hex, const std::string& long_decimal) {
+  const Span a{1};
+  const Span b{2};
+  const Span c{3};
+  return {
+      {QUORVAN_BYTESMIN, {quorvan::make_literal("0x0001", a)}},
+      {QUORVAN_BYTES, {quorvan::make_literal("0x0001", a)}},
+      {QUORVAN_BYTES, {quorvan::make_literal(long_hex, a)}},
+      {QUORVAN_BYTESMIN, {quorvan::make_literal(long_decimal, a)}},
+      {QUORVAN_BYTES, {quorvan::make_literal("007", a)}},
+      {QUORVAN_BYTESMIN, {}},
+      {QUORVAN_BYTESMIN,
+       {quorvan::make_punct(U'-', quorvan::Spacing::Alone, a), quorvan::make_literal("5", b)}},
+      {QUORVAN_BYTES, {quorvan::make_literal("5", a), quorvan::make_ident("x", b)}},
+      {QUORVAN_BYTESMIN,
+       {quorvan::make_group_open(Delimiter::None, a, b), quorvan::make_literal("1_000u64", c),
+        quorvan::make_group_close(Span::call_site())}},
+      {QUORVAN_BYTES, {quorvan::make_literal("1.5", a)}},
+  };
+}
+
+TEST(Threads, ParallelExpansionsMatchLoneOnes) {
+  const std::string long_hex = "0x00" + std::string(2000, 'f');
+  const std::string long_decimal(600, '7');
+  const std::vector<Case> table = cases(long_hex, long_decimal);
+  std::vector<Outcome> expected;
+  for (const Case& c : table) expected.push_back(run(c));
+
+  constexpr unsigned kThreads = 8;
+  constexpr unsigned kRounds = 200;
+  std::atomic<unsigned> mismatches{0};
+  std::atomic<bool> go{false};
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      while (!go.load()) std::this_thread::yield();
+      for (unsigned round = 0; round < kRounds; ++round) {
+        // Each thread walks the table from its own offset, so different
+        // paths run side by side.
+        const std::size_t i = (t + round) % table.size();
+        if (!(run(table[i]) == expected[i])) mismatches.fetch_add(1);
+      }
+    });
+  }
+  go.store(true);
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(mismatches.load(), 0u);
+}
+
+}  // namespace
