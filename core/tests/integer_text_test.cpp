@@ -67,6 +67,9 @@ constexpr IntegerCase kIntegerCases[] = {
     {"1\xc2\xa0", kNot, false, "", ""},                        // no-break space
     {"1\xff", kNot, false, "", ""},                            // malformed UTF-8
     {"1\xc3", kNot, false, "", ""},                            // truncated UTF-8
+    {"1\xc1\xa1", kNot, false, "", ""},                        // `a`, overlong
+    {"1\xed\xa0\x80", kNot, false, "", ""},                    // a surrogate
+    {"1\xf4\x90\x80\x80", kNot, false, "", ""},                // beyond U+10FFFF
     {"1$", kNot, false, "", ""},
     {"1u8!", kNot, false, "", ""},
     {"1 ", kNot, false, "", ""},
@@ -89,6 +92,9 @@ constexpr IntegerCase kIntegerCases[] = {
     {"1ex3", 10, false, "1", "ex3"},  // no exponent digit before the x
     {"1e_x", 10, false, "1", "e_x"},
     {"1e\xcc\x81", 10, false, "1", "e\xcc\x81"},  // e + combining acute
+    // after an exponent digit, a rest that only continues an identifier
+    {"1e3\xcc\x81", 10, false, "1", "e3\xcc\x81"},
+    {"1e3\xd9\xa3", 10, false, "1", "e3\xd9\xa3"},
     {"0b1e3", 2, false, "1", "e3"},
     {"0o7e3", 8, false, "7", "e3"},
     {"0x1e3", 16, false, "483", ""},

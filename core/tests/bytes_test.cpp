@@ -1,0 +1,242 @@
+#include "bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "diagnostic.h"
+#include "expansion_rendering.h"
+#include "printing.h"
+#include "token_builders.h"
+
+namespace quorvan {
+namespace {
+
+using testing::error_at;
+using testing::escaped;
+using testing::render;
+using testing::single_literal;
+using testing::tokens;
+
+TEST(RadixForm, ReadsOnlyALowerCasePrefixInTheFirstTwoCharacters) {
+  struct FormCase {
+    std::string_view text;
+    std::string_view name;
+    unsigned bits_per_digit;
+    std::string_view digit_text;
+  };
+  // literal text | form | bits per digit | digit text
+  const FormCase cases[] = {
+      {"5", "decimal", 0, "5"},
+      {"0", "decimal", 0, "0"},
+      {"00", "decimal", 0, "00"},
+      {"0u8", "decimal", 0, "0u8"},
+      {"1_000", "decimal", 0, "1_000"},
+      {"0b1", "binary", 1, "1"},
+      {"0b_0001", "binary", 1, "_0001"},
+      {"0o17", "octal", 0, "17"},
+      {"0x0001u32", "hex", 4, "0001u32"},
+      {"0x_ff", "hex", 4, "_ff"},
+      {"0X1F", "decimal", 0, "0X1F"},
+      {"0B1", "decimal", 0, "0B1"},
+      {"0O7", "decimal", 0, "0O7"},
+      {"0E", "decimal", 0, "0E"},
+      // the decimal 0 with a suffix: no prefix once an underscore stands inside it
+      {"0_x1", "decimal", 0, "0_x1"},
+      {"0_b1", "decimal", 0, "0_b1"},
+      {"0_o7", "decimal", 0, "0_o7"},
+      {"0__x00", "decimal", 0, "0__x00"},
+  };
+  for (const FormCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const RadixForm form = radix_form(c.text);
+    EXPECT_EQ(form.name, c.name);
+    EXPECT_EQ(form.bits_per_digit, c.bits_per_digit);
+    EXPECT_EQ(form.digit_text, c.digit_text);
+  }
+}
+
+TEST(CountLeadingZeros, StopsAtTheFirstCharacterThatIsNoZero) {
+  struct ZerosCase {
+    std::string_view digit_text;
+    std::size_t zeros;
+  };
+  // digit text | leading zeros
+  const ZerosCase cases[] = {
+      {"", 0},     {"1", 0},     {"10", 0},      {"0", 1},    {"000", 3},     {"0001", 3},
+      {"_0", 1},   {"0_0_1", 2}, {"__0__0__", 2}, {"0u8", 1},  {"00i128", 2},  {"0e0", 1},
+      {"0x00", 1}, {"0a0", 1},   {"0X1F", 1},
+  };
+  for (const ZerosCase& c : cases) {
+    EXPECT_EQ(count_leading_zeros(c.digit_text), c.zeros) << c.digit_text;
+  }
+}
+
+struct BytesCase {
+  std::string_view input;     // words of token_builders.h; `@` marks a refusal's span
+  std::string_view expected;  // the array, or the refusal's message
+};
+
+// input | array or message
+constexpr BytesCase kBytesCases[] = {
+    // decimal and octal without leading zeros: the minimal bytes
+    {"1", "[1]"},
+    {"9", "[9]"},
+    {"255", "[255]"},
+    {"256", "[1, 0]"},
+    {"1_000", "[3, 232]"},
+    {"18446744073709551616", "[1, 0, 0, 0, 0, 0, 0, 0, 0]"},
+    {"0o10", "[8]"},
+    {"0o777", "[1, 255]"},
+    {"0o_7", "[7]"},
+    // hex and binary keep the width of their digits
+    {"0x1", "[1]"},
+    {"0x01", "[1]"},
+    {"0x001", "[0, 1]"},
+    {"0x0001", "[0, 1]"},
+    {"0x0ff", "[0, 255]"},
+    {"0x100", "[1, 0]"},
+    {"0xFFe3", "[255, 227]"},
+    {"0b1", "[1]"},
+    {"0b0000_0001", "[1]"},
+    {"0b0_0000_0001", "[0, 1]"},
+    {"0b1_0000_0000", "[1, 0]"},
+    // zeros keep their width
+    {"0x0", "[0]"},
+    {"0x00", "[0]"},
+    {"0x000", "[0, 0]"},
+    {"0x0000", "[0, 0]"},
+    {"0b0", "[0]"},
+    // underscores never count
+    {"0x00_01", "[0, 1]"},
+    {"0x_0001", "[0, 1]"},
+    {"0x_0_0_0_1_", "[0, 1]"},
+    {"0b_0_0_0_0_0_0_0_0_1", "[0, 1]"},
+    // suffixes never count, nor do underscores in them
+    {"0x0001u32", "[0, 1]"},
+    {"0x00u8", "[0]"},
+    {"0x00_u8", "[0]"},
+    {"0b0i1_28", "[0]"},
+    {"0x1i128", "[1]"},
+    {"255u8", "[255]"},
+    {"1e_", "[1]"},
+    // leading zeros on decimal and octal are refused at the literal
+    {"@0", messages::kLeadingZerosDecimal},
+    {"@00", messages::kLeadingZerosDecimal},
+    {"@0u8", messages::kLeadingZerosDecimal},
+    {"@007", messages::kLeadingZerosDecimal},
+    {"@0E", messages::kLeadingZerosDecimal},
+    {"@0X1F", messages::kLeadingZerosDecimal},
+    {"@0B1", messages::kLeadingZerosDecimal},
+    {"<< @0 >>", messages::kLeadingZerosDecimal},
+    {"@0o0", messages::kLeadingZerosOctal},
+    {"@0o07", messages::kLeadingZerosOctal},
+    {"@0o_07", messages::kLeadingZerosOctal},
+    // `0_x1` is the decimal 0 with the suffix `x1`: refused, never taken as
+    // hex (which would give no bytes to hold the value 0, or keep `0_x00`'s zeros)
+    {"@0_x1", messages::kLeadingZerosDecimal},
+    {"@0_b1", messages::kLeadingZerosDecimal},
+    {"@0_o7", messages::kLeadingZerosDecimal},
+    {"@0_x00", messages::kLeadingZerosDecimal},
+    {"@0__x1", messages::kLeadingZerosDecimal},
+    // the reader refuses first: negated literals before their form is looked at
+    {"@- 1", messages::kNegative},
+    {"@- 0x01", messages::kNegative},
+    {"@- 00", messages::kNegative},
+    {"@lit:-0x01", messages::kNegative},
+    {"", messages::kEndOfInput},
+    {"0x01 @2", messages::kUnexpectedToken},
+    {"@@( 0x01 )", messages::kExpectedIntegerLiteral},
+};
+
+TEST(Bytes, ExpandsOrRefusesEachCase) {
+  for (const BytesCase& c : kBytesCases) {
+    const auto stream = tokens(c.input);
+    const std::string expected = c.expected[0] == '[' ? std::string(c.expected)
+                                                      : error_at(c.expected, stream.expected);
+    EXPECT_EQ(render(bytes(stream.view())), expected) << c.input;
+  }
+}
+
+std::string zero_bytes_then(std::size_t zeros, std::string_view last) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < zeros; ++i) out += "0, ";
+  return out + std::string(last) + "]";
+}
+
+// k hex digits give ceil(k / 2) bytes, k binary digits ceil(k / 8), whatever
+// the value: all zeros, or zeros and a final 1.
+TEST(Bytes, WidthFollowsTheDigitCount) {
+  for (std::size_t k = 1; k <= 40; ++k) {
+    const std::size_t hex_width = (k + 1) / 2;
+    const std::size_t binary_width = (k + 7) / 8;
+    const std::string zeros(k, '0');
+    const std::string zeros_and_one = std::string(k - 1, '0') + "1";
+    const struct {
+      std::string text;
+      std::string expected;
+    } cases[] = {
+        {"0x" + zeros, zero_bytes_then(hex_width - 1, "0")},
+        {"0x" + zeros_and_one, zero_bytes_then(hex_width - 1, "1")},
+        {"0x" + zeros + "u64", zero_bytes_then(hex_width - 1, "0")},
+        {"0b" + zeros, zero_bytes_then(binary_width - 1, "0")},
+        {"0b" + zeros_and_one, zero_bytes_then(binary_width - 1, "1")},
+    };
+    for (const auto& c : cases) {
+      EXPECT_EQ(render(bytes(single_literal(c.text).view())), c.expected) << c.text;
+    }
+  }
+}
+
+TEST(Bytes, KeepsFourZeroBytesOfAThirtyTwoByteLiteral) {
+  const std::string hex = "0x00000000" + std::string(56, 'f');
+  std::string expected = "[0, 0, 0, 0";
+  for (int i = 0; i < 28; ++i) expected += ", 255";
+  EXPECT_EQ(render(bytes(single_literal(hex).view())), expected + "]");
+}
+
+TEST(ByteWidth, ComputesOrRefusesOnOverflow) {
+  constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
+  constexpr std::uint64_t kMax64 = std::numeric_limits<std::uint64_t>::max();
+  struct WidthCase {
+    std::size_t zeros;
+    unsigned bits_per_digit;
+    std::uint64_t significant_bits;
+    std::optional<std::size_t> width;
+  };
+  // leading zeros | bits per digit | significant bits | width (nothing on overflow)
+  const WidthCase cases[] = {
+      {0, 0, 0, 0},
+      {0, 0, 1, 1},
+      {0, 0, 8, 1},
+      {0, 0, 9, 2},
+      {1, 4, 0, 1},
+      {3, 4, 1, 2},
+      {7, 1, 1, 1},
+      {8, 1, 1, 2},
+      {3, 0, 9, 2},  // no bits per digit: the zeros add nothing
+      // the largest sums that still fit, and one more
+      {0, 0, kMax64 - 7, kMax / 8},
+      {0, 0, kMax64 - 6, std::nullopt},
+      {0, 0, kMax64, std::nullopt},
+      {kMax / 4 - 1, 4, 0, kMax / 8},
+      {kMax / 4, 4, 0, std::nullopt},  // z * d + 7 overflows
+      {kMax / 4 + 1, 4, 0, std::nullopt},  // z * d overflows
+      {kMax, 1, 0, std::nullopt},
+      {kMax, 4, 0, std::nullopt},
+      {kMax / 2, 1, kMax64 / 2, std::nullopt},  // L + S + 7 overflows
+      {1, 1, kMax64, std::nullopt},            // L + S overflows
+  };
+  for (const WidthCase& c : cases) {
+    EXPECT_EQ(byte_width(c.zeros, c.bits_per_digit, c.significant_bits), c.width)
+        << c.zeros << " zeros of " << c.bits_per_digit << " bits, " << c.significant_bits
+        << " significant bits";
+  }
+}
+
+}  // namespace
+}  // namespace quorvan

@@ -1,0 +1,64 @@
+#include "bytesmin.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "diagnostic.h"
+#include "expansion_rendering.h"
+#include "token_builders.h"
+
+namespace quorvan {
+namespace {
+
+using testing::error_at;
+using testing::render;
+using testing::single_literal;
+using testing::tokens;
+
+TEST(Bytesmin, GivesTheFewestBytesOfTheValue) {
+  struct BytesminCase {
+    std::string_view input;     // words of token_builders.h; `@` marks a refusal's span
+    std::string_view expected;  // the array, or the refusal's message
+  };
+  // input | array or message
+  const BytesminCase cases[] = {
+      {"1", "[1]"},
+      {"9", "[9]"},
+      {"0", "[0]"},
+      {"0x0000", "[0]"},
+      {"0b0", "[0]"},
+      {"0x00ff", "[255]"},
+      {"256", "[1, 0]"},
+      {"1_000", "[3, 232]"},
+      {"0o777", "[1, 255]"},
+      {"255u8", "[255]"},
+      {"255u64", "[255]"},
+      {"0X1F", "[0]"},
+      {"0x1_0000_0000_0000_0000", "[1, 0, 0, 0, 0, 0, 0, 0, 0]"},
+      {"<< 0x0001 >>", "[1]"},
+      {"@- 1", messages::kNegative},
+      {"@- 0", messages::kNegative},
+      {"@lit:-0", messages::kNegative},
+      {"", messages::kEndOfInput},
+      {"@1.0", messages::kExpectedIntegerLiteral},
+      {"1 @,", messages::kUnexpectedToken},
+  };
+  for (const BytesminCase& c : cases) {
+    const auto stream = tokens(c.input);
+    const std::string expected = c.expected[0] == '[' ? std::string(c.expected)
+                                                      : error_at(c.expected, stream.expected);
+    EXPECT_EQ(render(bytesmin(stream.view())), expected) << c.input;
+  }
+}
+
+TEST(Bytesmin, DropsTheLeadingZeroBytesOfAThirtyTwoByteLiteral) {
+  const std::string hex = "0x00000000" + std::string(56, 'f');
+  std::string expected = "[255";
+  for (int i = 1; i < 28; ++i) expected += ", 255";
+  EXPECT_EQ(render(bytesmin(single_literal(hex).view())), expected + "]");
+}
+
+}  // namespace
+}  // namespace quorvan

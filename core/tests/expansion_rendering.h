@@ -1,0 +1,45 @@
+// An expansion rendered as one line, so that tables can compare whole
+// results and a failure shows both in full:
+//   [0, 1]                                   a byte array
+//   error "negative values unsupported" @3   a compile-error invocation at span 3
+//   stop 1                                   no output, with that status
+#ifndef QUORVAN_TESTS_EXPANSION_RENDERING_H
+#define QUORVAN_TESTS_EXPANSION_RENDERING_H
+
+#include <string>
+#include <string_view>
+
+#include "expansion.h"
+#include "printing.h"
+#include "token.h"
+
+namespace quorvan::testing {
+
+inline std::string error_at(std::string_view message, Span span) {
+  return "error \"" + std::string(message) + "\" @" + std::to_string(span.index);
+}
+
+// Recognises the two output shapes; their token-by-token form is checked
+// by the output builders' own tests.
+inline std::string render(const Expansion& expansion) {
+  if (expansion.status != Status::Ok) {
+    return "stop " + std::to_string(static_cast<unsigned>(expansion.status));
+  }
+  const TokenStream& t = expansion.tokens;
+  if (t.size() == 10 && t[7].is_group_open(Delimiter::Brace) && t[2].text() == "core") {
+    return error_at(t[8].text(), t[0].span);
+  }
+  if (t.size() >= 2 && t.front().is_group_open(Delimiter::Bracket)) {
+    std::string out = "[";
+    for (std::size_t i = 1; i + 1 < t.size(); i += 2) {
+      if (i > 1) out += ", ";
+      out += std::to_string(t[i].byte);
+    }
+    return out + "]";
+  }
+  return "unrecognised " + describe(t);
+}
+
+}  // namespace quorvan::testing
+
+#endif  // QUORVAN_TESTS_EXPANSION_RENDERING_H
