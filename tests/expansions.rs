@@ -240,6 +240,13 @@ macro_rules! via_tt {
     };
 }
 
+// An empty `vis` fragment is an empty undelimited group around the literal.
+macro_rules! between_empty_groups {
+    ($mac:ident, $v:vis, $l:literal) => {
+        quorvan::$mac!($v $l $v)
+    };
+}
+
 /// Rows of: the literal, then each forwarded expansion beside the one written
 /// in place.
 macro_rules! forwarded {
@@ -253,6 +260,7 @@ macro_rules! forwarded {
                 ("expr, expr", via_expr_twice!($mac, $lit).to_vec()),
                 ("literal, expr, expr", via_literal_then_expr!($mac, $lit).to_vec()),
                 ("expr, tt, expr, expr", via_expr_then_tt!($mac, $lit).to_vec()),
+                ("between empty groups", between_empty_groups!($mac, , $lit).to_vec()),
             ],
         )),*]
     };

@@ -273,6 +273,7 @@ themes! {
     negative,
     leading_zeros,
     forwarding,
+    empty_groups,
 }
 
 #[test]
