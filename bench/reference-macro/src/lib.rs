@@ -31,19 +31,40 @@ fn expand(input: TokenStream, keep_width: bool) -> TokenStream {
         .filter(|&c| c != '_')
         .map_while(|c| c.to_digit(radix))
         .collect();
-    let mut value: Vec<u8> = Vec::new(); // big-endian, no leading zero byte
-    for &digit in &digits {
-        let mut carry = digit;
-        for byte in value.iter_mut().rev() {
-            let next = u32::from(*byte) * radix + carry;
-            *byte = next as u8;
-            carry = next >> 8;
+    // Little-endian bytes of the value: bits packed directly for radix 2, 8
+    // and 16, a multiply-add pass per digit for decimal.
+    let mut value: Vec<u8> = Vec::new();
+    if radix.is_power_of_two() {
+        let bits = radix.trailing_zeros();
+        let (mut acc, mut filled) = (0u32, 0);
+        for &digit in digits.iter().rev() {
+            acc |= digit << filled;
+            filled += bits;
+            while filled >= 8 {
+                value.push(acc as u8);
+                acc >>= 8;
+                filled -= 8;
+            }
         }
-        while carry != 0 {
-            value.insert(0, carry as u8);
-            carry >>= 8;
+        value.push(acc as u8);
+    } else {
+        for &digit in &digits {
+            let mut carry = digit;
+            for byte in value.iter_mut() {
+                let next = u32::from(*byte) * radix + carry;
+                *byte = next as u8;
+                carry = next >> 8;
+            }
+            while carry != 0 {
+                value.push(carry as u8);
+                carry >>= 8;
+            }
         }
     }
+    while value.last() == Some(&0) {
+        value.pop();
+    }
+    value.reverse();
     let width = if bits_per_digit == 0 || !keep_width {
         value.len().max(1)
     } else {
