@@ -9,13 +9,17 @@
 
 #include "diagnostic.h"
 #include "expansion_rendering.h"
+#include "generated_streams.h"
+#include "literal.h"
 #include "output.h"
 #include "token_builders.h"
 
 namespace quorvan {
 namespace {
 
+using testing::cut_after_tokens;
 using testing::error_at;
+using testing::generated_inputs;
 using testing::render;
 using testing::span_at;
 using testing::tokens;
@@ -107,6 +111,20 @@ TEST(QuorvanExpand, RefusesWithoutCallingTheSink) {
         c.macro, stream.records.data(), stream.records.size(), c.cut, c.token_size, sink.sink()));
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(sink.calls, 0);
+  }
+}
+
+// What the bridge sends, cut after the tokens the reader looks at and
+// flagged as cut when records were left out, expands like the whole input.
+TEST(Expand, GivesTheSameOutputForACutInput) {
+  for (const std::string& input : generated_inputs()) {
+    const auto stream = tokens(input);
+    const std::vector<Token> cut = cut_after_tokens(stream.view(), kTokensLookedAt);
+    const bool was_cut = cut.size() < stream.records.size();
+    for (const quorvan_macro macro : {QUORVAN_BYTES, QUORVAN_BYTESMIN}) {
+      ASSERT_EQ(render(expand(macro, cut, was_cut)), render(expand(macro, stream.view(), false)))
+          << input << " macro " << macro;
+    }
   }
 }
 

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "generated_streams.h"
 #include "integer_text.h"
 #include "printing.h"
 #include "token_builders.h"
@@ -16,6 +16,7 @@ namespace {
 
 using testing::cut_after_tokens;
 using testing::describe;
+using testing::generated_inputs;
 using testing::single_literal;
 using testing::tokens;
 using testing::without_delimited_contents;
@@ -221,34 +222,6 @@ LiteralReading model_reading(TokenView input) {
   return {IntegerLiteral{*BigUnsigned::from_digits(parsed->digits, parsed->radix), text,
                          order[0]->span},
           {}};
-}
-
-// Every balanced stream of up to six words from a small alphabet that
-// covers each token shape the reader distinguishes.
-std::vector<std::string> generated_inputs() {
-  const std::string_view alphabet[] = {"5", "-", "x", "lit:-5", "( 6 )", "<<", ">>"};
-  std::vector<std::string> inputs;
-  std::vector<std::size_t> choice;
-  const auto emit = [&] {
-    int depth = 0;
-    std::string line;
-    for (const std::size_t k : choice) {
-      depth += alphabet[k] == "<<" ? 1 : alphabet[k] == ">>" ? -1 : 0;
-      if (depth < 0) return;
-      line += std::string(alphabet[k]) + " ";
-    }
-    if (depth == 0) inputs.push_back(line);
-  };
-  for (std::size_t length = 0; length <= 6; ++length) {
-    choice.assign(length, 0);
-    while (true) {
-      emit();
-      std::size_t i = 0;
-      while (i < length && ++choice[i] == std::size(alphabet)) choice[i++] = 0;
-      if (i == length) break;
-    }
-  }
-  return inputs;
 }
 
 // The bridge copies no more than the reader looks at: reading any stream
