@@ -11,4 +11,6 @@ fn main() {
     let _ = quorvan::bytes!(-0); //~ ERROR col 29-30: negative values unsupported
     let _ = quorvan::bytes!(-007); //~ ERROR col 29-30: negative values unsupported
     let _ = quorvan::bytes!(-0o07); //~ ERROR col 29-30: negative values unsupported
+    // One literal token `-5` from another macro: refused at that token.
+    let _ = negative_literal::bytesmin_of!(-5); //~ ERROR col 45-46: negative values unsupported
 }
