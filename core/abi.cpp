@@ -1,7 +1,5 @@
 #include "abi.h"
 
-#include <new>
-
 #include "bytes.h"
 #include "bytesmin.h"
 #include "literal.h"
