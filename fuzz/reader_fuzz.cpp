@@ -50,6 +50,18 @@ bool same_records(const quorvan::TokenStream& a, const quorvan::TokenStream& b) 
   return true;
 }
 
+// What the C entry hands its sink, copied out during the call.
+struct Received {
+  int calls = 0;
+  quorvan::TokenStream tokens;
+};
+
+extern "C" void receive(void* context, const Token* tokens, std::size_t count) {
+  auto& received = *static_cast<Received*>(context);
+  ++received.calls;
+  received.tokens.assign(tokens, tokens + count);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -79,6 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const quorvan::Expansion seen = quorvan::expand(macro, cut, was_cut);
     fuzz::check(whole.status == seen.status, "the cut input stops alike", context);
     fuzz::check(same_records(whole.tokens, seen.tokens), "the cut input expands alike", context);
+    Received received;
+    const std::uint32_t status = quorvan_expand(macro, cut.data(), cut.size(), was_cut,
+                                                sizeof(Token), quorvan_sink{&received, receive});
+    fuzz::check(status == static_cast<std::uint32_t>(whole.status) && received.calls == 1 &&
+                    same_records(received.tokens, whole.tokens),
+                "the C entry hands the same output to its sink once", context);
     if (whole.status != quorvan::Status::Ok) {
       // Only a width overflow stops an expansion, and no literal here is that long.
       fuzz::fail("no stop for a short input", context);
