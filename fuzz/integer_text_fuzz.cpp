@@ -25,6 +25,49 @@ struct ReferenceInteger {
   std::string_view suffix;
 };
 
+// A well-formed UTF-8 sequence at `s[i]`, by the table of well-formed byte
+// sequences in the Unicode standard (chapter 3); advances `i` past it.
+bool next_scalar(std::string_view s, std::size_t& i, char32_t& out) {
+  struct Row {
+    unsigned char lead_lo, lead_hi, second_lo, second_hi;
+    std::size_t length;
+  };
+  static constexpr Row kRows[] = {
+      {0x00, 0x7F, 0, 0, 1},       {0xC2, 0xDF, 0x80, 0xBF, 2}, {0xE0, 0xE0, 0xA0, 0xBF, 3},
+      {0xE1, 0xEC, 0x80, 0xBF, 3}, {0xED, 0xED, 0x80, 0x9F, 3}, {0xEE, 0xEF, 0x80, 0xBF, 3},
+      {0xF0, 0xF0, 0x90, 0xBF, 4}, {0xF1, 0xF3, 0x80, 0xBF, 4}, {0xF4, 0xF4, 0x80, 0x8F, 4},
+  };
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = at(i);
+  for (const Row& row : kRows) {
+    if (lead < row.lead_lo || lead > row.lead_hi) continue;
+    if (s.size() - i < row.length) return false;
+    if (row.length > 1 && (at(i + 1) < row.second_lo || at(i + 1) > row.second_hi)) return false;
+    for (std::size_t k = 2; k < row.length; ++k) {
+      if (at(i + k) < 0x80 || at(i + k) > 0xBF) return false;
+    }
+    static constexpr unsigned char kLeadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t c = lead & kLeadMask[row.length];
+    for (std::size_t k = 1; k < row.length; ++k) c = (c << 6) | (at(i + k) & 0x3Fu);
+    out = c;
+    i += row.length;
+    return true;
+  }
+  return false;
+}
+
+// `_` or XID_Start first, XID_Continue after; the property tables are data
+// shared with the core, the decoding is this file's own.
+bool reference_is_identifier(std::string_view s) {
+  std::size_t i = 0;
+  char32_t c = 0;
+  if (s.empty() || !next_scalar(s, i, c) || !(c == U'_' || quorvan::is_xid_start(c))) return false;
+  while (i < s.size()) {
+    if (!next_scalar(s, i, c) || !quorvan::is_xid_continue(c)) return false;
+  }
+  return true;
+}
+
 bool is_decimal(char c) { return c >= '0' && c <= '9'; }
 bool is_hex_letter(char c) { return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
@@ -82,14 +125,14 @@ std::optional<ReferenceInteger> reference_rule(std::string_view s) {
         exponent_digit = true;
         continue;
       }
-      if (exponent_digit && quorvan::is_identifier(s.substr(j))) return std::nullopt;
+      if (exponent_digit && reference_is_identifier(s.substr(j))) return std::nullopt;
       break;
     }
   }
 
   if (r.digits.empty()) return std::nullopt;
   r.suffix = s.substr(i);
-  if (!r.suffix.empty() && !quorvan::is_identifier(r.suffix)) return std::nullopt;
+  if (!r.suffix.empty() && !reference_is_identifier(r.suffix)) return std::nullopt;
   return r;
 }
 
@@ -120,6 +163,8 @@ std::pair<std::uint64_t, std::uint64_t> residues_of_value(const BigUnsigned& v) 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
+  fuzz::check(quorvan::is_identifier(text) == reference_is_identifier(text),
+              "identifier check agrees with the well-formed UTF-8 table", text);
   const std::optional<quorvan::IntegerText> got = quorvan::parse_integer_text(text);
   const std::optional<ReferenceInteger> want = reference_rule(text);
 
