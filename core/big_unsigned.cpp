@@ -206,7 +206,7 @@ std::optional<BigUnsigned> BigUnsigned::from_digits(std::string_view digits, uns
       }
     }
     if (filled != 0) result.limbs_.push_back(limb);
-    result.normalise();
+    trim(result.limbs_);
     return result;
   }
   if (radix != 10) return std::nullopt;
@@ -226,23 +226,13 @@ std::optional<BigUnsigned> BigUnsigned::from_digits(std::string_view digits, uns
     if (d >= 10) return std::nullopt;
     chunk = chunk * 10 + d;
     if (++chunk_digits == kDecimalChunk) {
-      result.multiply_add(power_of_ten(kDecimalChunk), chunk);
+      multiply_add(result.limbs_, power_of_ten(kDecimalChunk), chunk);
       chunk = 0;
       chunk_digits = 0;
     }
   }
-  if (chunk_digits != 0) result.multiply_add(power_of_ten(chunk_digits), chunk);
+  if (chunk_digits != 0) multiply_add(result.limbs_, power_of_ten(chunk_digits), chunk);
   return result;
-}
-
-void BigUnsigned::multiply_add(std::uint64_t factor, std::uint64_t addend) {
-  std::uint64_t carry = addend;
-  for (auto& limb : limbs_) {
-    const Wide product = static_cast<Wide>(limb) * factor + carry;
-    limb = static_cast<std::uint64_t>(product);
-    carry = static_cast<std::uint64_t>(product >> 64);
-  }
-  if (carry != 0) limbs_.push_back(carry);
 }
 
 std::uint64_t BigUnsigned::divide_in_place(std::uint64_t divisor) noexcept {
@@ -252,12 +242,8 @@ std::uint64_t BigUnsigned::divide_in_place(std::uint64_t divisor) noexcept {
     *it = static_cast<std::uint64_t>(current / divisor);
     remainder = current % divisor;
   }
-  normalise();
+  trim(limbs_);
   return static_cast<std::uint64_t>(remainder);
-}
-
-void BigUnsigned::normalise() noexcept {
-  while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
 }
 
 std::uint64_t BigUnsigned::bit_length() const noexcept {

@@ -51,9 +51,7 @@ class BigUnsigned {
   }
 
  private:
-  void multiply_add(std::uint64_t factor, std::uint64_t addend);
   std::uint64_t divide_in_place(std::uint64_t divisor) noexcept;  // returns the remainder
-  void normalise() noexcept;
 
   std::vector<std::uint64_t> limbs_;
 };
