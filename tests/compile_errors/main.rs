@@ -178,11 +178,16 @@ fn errors_of(message: &Value) -> Vec<Error> {
 fn expected_errors(source: &str) -> Result<Vec<Error>, String> {
     let mut expected = Vec::new();
     for (index, line) in source.lines().enumerate() {
-        let Some((_, spec)) = line.split_once("//~ ERROR ") else {
+        let Some((_, expectation)) = line.split_once("//~ ERROR ") else {
             continue;
         };
-        let bad = || format!("line {}: cannot read expectation `{spec}`", index + 1);
-        let (place, message) = spec.split_once(": ").ok_or_else(bad)?;
+        let bad = || {
+            format!(
+                "line {}: cannot read expectation `{expectation}`",
+                index + 1
+            )
+        };
+        let (place, message) = expectation.split_once(": ").ok_or_else(bad)?;
         let mut words = place.split_whitespace();
         let mut line_number = index as u64 + 1;
         let mut columns = None;
