@@ -21,8 +21,8 @@ class BigUnsigned {
   // separators. Returns nothing for any other radix or for a character that
   // is not a digit of the radix (a leading `-` included). Radix 2, 8 and 16
   // pack bits directly, in time linear in the digits; radix 10 takes 19
-  // digits per multiply-add step, and beyond a few hundred digits splits the
-  // digits in halves joined by Karatsuba products (about N^1.6 in all).
+  // digits per multiply-add step, and beyond 20,000 digits splits the digits
+  // in halves joined by Karatsuba products (about N^1.6 in all).
   // Throws only std::bad_alloc.
   static std::optional<BigUnsigned> from_digits(std::string_view digits, unsigned radix);
   static std::optional<BigUnsigned> from_decimal(std::string_view digits) {
