@@ -16,11 +16,11 @@
 namespace quorvan {
 namespace {
 
-using testing::error_at;
-using testing::escaped;
+using testing::check_expansion;
+using testing::ExpansionCase;
+using testing::ExpansionCheck;
 using testing::render;
 using testing::single_literal;
-using testing::tokens;
 
 TEST(RadixForm, ReadsOnlyALowerCasePrefixInTheFirstTwoCharacters) {
   struct FormCase {
@@ -76,13 +76,8 @@ TEST(CountLeadingZeros, StopsAtTheFirstCharacterThatIsNoZero) {
   }
 }
 
-struct BytesCase {
-  std::string_view input;     // words of token_builders.h; `@` marks a refusal's span
-  std::string_view expected;  // the array, or the refusal's message
-};
-
 // input | array or message
-constexpr BytesCase kBytesCases[] = {
+constexpr ExpansionCase kBytesCases[] = {
     // decimal and octal without leading zeros: the minimal bytes
     {"1", "[1]"},
     {"9", "[9]"},
@@ -154,11 +149,9 @@ constexpr BytesCase kBytesCases[] = {
 };
 
 TEST(Bytes, ExpandsOrRefusesEachCase) {
-  for (const BytesCase& c : kBytesCases) {
-    const auto stream = tokens(c.input);
-    const std::string expected = c.expected[0] == '[' ? std::string(c.expected)
-                                                      : error_at(c.expected, stream.expected);
-    EXPECT_EQ(render(bytes(stream.view())), expected) << c.input;
+  for (const ExpansionCase& c : kBytesCases) {
+    const ExpansionCheck check = check_expansion(c, bytes);
+    EXPECT_EQ(check.actual, check.expected) << c.input;
   }
 }
 

@@ -12,18 +12,15 @@
 namespace quorvan {
 namespace {
 
-using testing::error_at;
+using testing::check_expansion;
+using testing::ExpansionCase;
+using testing::ExpansionCheck;
 using testing::render;
 using testing::single_literal;
-using testing::tokens;
 
 TEST(Bytesmin, GivesTheFewestBytesOfTheValue) {
-  struct BytesminCase {
-    std::string_view input;     // words of token_builders.h; `@` marks a refusal's span
-    std::string_view expected;  // the array, or the refusal's message
-  };
   // input | array or message
-  const BytesminCase cases[] = {
+  const ExpansionCase cases[] = {
       {"1", "[1]"},
       {"9", "[9]"},
       {"0", "[0]"},
@@ -45,11 +42,9 @@ TEST(Bytesmin, GivesTheFewestBytesOfTheValue) {
       {"@1.0", messages::kExpectedIntegerLiteral},
       {"1 @,", messages::kUnexpectedToken},
   };
-  for (const BytesminCase& c : cases) {
-    const auto stream = tokens(c.input);
-    const std::string expected = c.expected[0] == '[' ? std::string(c.expected)
-                                                      : error_at(c.expected, stream.expected);
-    EXPECT_EQ(render(bytesmin(stream.view())), expected) << c.input;
+  for (const ExpansionCase& c : cases) {
+    const ExpansionCheck check = check_expansion(c, bytesmin);
+    EXPECT_EQ(check.actual, check.expected) << c.input;
   }
 }
 

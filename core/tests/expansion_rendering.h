@@ -12,6 +12,7 @@
 #include "expansion.h"
 #include "printing.h"
 #include "token.h"
+#include "token_builders.h"
 
 namespace quorvan::testing {
 
@@ -38,6 +39,26 @@ inline std::string render(const Expansion& expansion) {
     return out + "]";
   }
   return "unrecognised " + describe(t);
+}
+
+// One row of an expansion table.
+struct ExpansionCase {
+  std::string_view input;     // words of token_builders.h; `@` marks a refusal's span
+  std::string_view expected;  // the array, or the refusal's message
+};
+
+// A row's rendered result beside what it expects: its array, or its message
+// at the span the input marks.
+struct ExpansionCheck {
+  std::string actual;
+  std::string expected;
+};
+
+template <typename Expand>
+ExpansionCheck check_expansion(const ExpansionCase& c, Expand expand) {
+  const auto stream = tokens(c.input);
+  return {render(expand(stream.view())),
+          c.expected[0] == '[' ? std::string(c.expected) : error_at(c.expected, stream.expected)};
 }
 
 }  // namespace quorvan::testing
