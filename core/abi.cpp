@@ -29,9 +29,6 @@ extern "C" std::uint32_t quorvan_expand(std::uint32_t macro, const quorvan::Toke
   using quorvan::Status;
   if (token_size != sizeof(quorvan::Token)) return static_cast<std::uint32_t>(Status::AbiMismatch);
   if (input == nullptr && input_count != 0) return static_cast<std::uint32_t>(Status::InternalError);
-  if (macro != QUORVAN_BYTES && macro != QUORVAN_BYTESMIN) {
-    return static_cast<std::uint32_t>(Status::InternalError);
-  }
   const quorvan::Expansion result = quorvan::expand(static_cast<quorvan_macro>(macro),
                                                     quorvan::TokenView(input, input_count), input_cut);
   if (result.status == Status::Ok) sink.receive(sink.context, result.tokens.data(), result.tokens.size());

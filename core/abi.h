@@ -53,9 +53,9 @@ Expansion guarded(Expand&& expand) noexcept {
   try {
     return expand();
   } catch (const std::bad_alloc&) {
-    return Expansion{Status::OutOfMemory, {}};
+    return Expansion::stop(Status::OutOfMemory);
   } catch (...) {
-    return Expansion{Status::InternalError, {}};
+    return Expansion::stop(Status::InternalError);
   }
 }
 
