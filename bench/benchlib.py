@@ -83,9 +83,10 @@ def _perf_counts() -> bool:
 PERF_COUNTS = _perf_counts()
 
 
-def cargo_build(crate: Path, target_dir: Path, incremental: bool, extra=()) -> Sample:
-    """Times `cargo build` of `crate`; fails loudly on a build error."""
-    env = dict(os.environ, CARGO_TARGET_DIR=str(target_dir), CARGO_INCREMENTAL="1" if incremental else "0")
+def cargo_build(crate: Path, target_dir: Path, incremental: bool, extra=(), env=None) -> Sample:
+    """Times `cargo build` of `crate`; fails loudly on a build error. `env`
+    adds to the environment."""
+    env = dict(os.environ, **(env or {}), CARGO_TARGET_DIR=str(target_dir), CARGO_INCREMENTAL="1" if incremental else "0")
     command = ["cargo", "build", "--quiet", "--lib", *extra]
     counts = crate / "perf-stat.csv"
     if PERF_COUNTS:
@@ -171,6 +172,7 @@ def snapshot_macro_crate(root: Path) -> Path:
     for name in ("Cargo.toml", "Cargo.lock", "build.rs", "README.md"):
         shutil.copy2(REPO / name, dest / name)
     shutil.copytree(REPO / "src", dest / "src")
+    shutil.copytree(REPO / "build", dest / "build")
     shutil.copytree(REPO / "core", dest / "core", ignore=shutil.ignore_patterns("tests"))
     return dest
 

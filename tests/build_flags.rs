@@ -183,19 +183,26 @@ fn tools_are_named_as_cc_names_them() {
             "CXX"
         ]
     );
-    // value | the one existing file, if any | command
-    let cases: &[(&str, Option<&str>, &[&str])] = &[
-        ("g++", None, &["g++"]),
-        ("sccache c++", None, &["sccache", "c++"]),
-        ("ccache  g++ -m64", None, &["ccache", "g++", "-m64"]),
+    fn no_file(_: &str) -> bool {
+        false
+    }
+    fn llvm_clang(path: &str) -> bool {
+        path == "C:/Program Files/LLVM/bin/clang++.exe"
+    }
+    type Case = (&'static str, fn(&str) -> bool, &'static [&'static str]);
+    // value | which files exist | command
+    let cases: &[Case] = &[
+        ("g++", no_file, &["g++"]),
+        ("sccache c++", no_file, &["sccache", "c++"]),
+        ("ccache  g++ -m64", no_file, &["ccache", "g++", "-m64"]),
+        // A path with spaces that exists is the program itself.
         (
             "C:/Program Files/LLVM/bin/clang++.exe",
-            Some("C:/Program Files/LLVM/bin/clang++.exe"),
+            llvm_clang,
             &["C:/Program Files/LLVM/bin/clang++.exe"],
         ),
     ];
-    for &(value, existing, want) in cases {
-        let is_file = |path: &str| Some(path) == existing;
+    for &(value, is_file, want) in cases {
         assert_eq!(compiler::split_command(value, is_file), want, "{value:?}");
     }
     // RUSTC_WRAPPER | compiler | wraps it
