@@ -15,6 +15,8 @@ from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent
 REFERENCE_MACRO = REPO / "bench" / "reference-macro"
+# The `const fn` crate many users write these arrays with instead.
+HEX_LITERAL = "1"
 
 
 def machine() -> str:
@@ -50,12 +52,14 @@ def scratch_dir(prefix: str) -> Path:
     return path
 
 
-def write_crate(root: Path, name: str, lib_rs: str, deps: dict) -> Path:
+def write_crate(root: Path, name: str, lib_rs: str, deps: dict, registry=None) -> Path:
     """A library crate `name` under `root` with path dependencies `deps`
-    (crate name to directory)."""
+    (crate name to directory) and crates.io dependencies `registry` (crate
+    name to version requirement)."""
     crate = root / name
     (crate / "src").mkdir(parents=True, exist_ok=True)
     dep_lines = "".join(f'{dep} = {{ path = "{path}" }}\n' for dep, path in deps.items())
+    dep_lines += "".join(f'{dep} = "{version}"\n' for dep, version in (registry or {}).items())
     (crate / "Cargo.toml").write_text(
         f'[package]\nname = "{name}"\nversion = "0.0.0"\nedition = "2021"\npublish = false\n\n'
         f"[dependencies]\n{dep_lines}\n[workspace]\n"
