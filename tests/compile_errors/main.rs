@@ -17,6 +17,11 @@
 //! is checked once with `--message-format=json --keep-going`, and every
 //! binary must report exactly its expected errors, no fewer and no more. The
 //! themes crate's `no_std` library must build with no diagnostic at all.
+//!
+//! The published package holds this harness but not the fixture crates:
+//! cargo never packages a crate nested in another. There, and only there,
+//! the checks that need a fixture crate say so on stderr and pass; in the
+//! repository a missing fixture crate is a failure.
 
 mod json;
 
@@ -74,6 +79,22 @@ impl Fixture {
         Path::new(env!("CARGO_MANIFEST_DIR"))
             .join("tests")
             .join(name)
+    }
+
+    /// Whether the fixture crate is absent because this is the published
+    /// package, which cargo marks with the `Cargo.toml.orig` it writes.
+    fn left_out_of_the_package(self) -> bool {
+        let in_package = Path::new(env!("CARGO_MANIFEST_DIR"))
+            .join("Cargo.toml.orig")
+            .is_file();
+        let left_out = in_package && !self.dir().join("Cargo.toml").is_file();
+        if left_out {
+            eprintln!(
+                "{self:?}: the fixture crate is not in the published package; \
+                 these checks run in the repository"
+            );
+        }
+        left_out
     }
 
     /// The crate, checked once for all its targets.
@@ -248,6 +269,9 @@ fn difference(expected: &[Error], actual: &[Error]) -> (Vec<Error>, Vec<Error>) 
 /// Checks the binary of `fixture` whose source is `relative`, a path inside
 /// the fixture crate.
 fn check_binary(fixture: Fixture, relative: &str) {
+    if fixture.left_out_of_the_package() {
+        return;
+    }
     let source = std::fs::read_to_string(fixture.dir().join(relative))
         .unwrap_or_else(|e| panic!("cannot read {fixture:?} fixture {relative}: {e}"));
     let mut expected = expected_errors(&source).unwrap_or_else(|e| panic!("{relative}: {e}"));
@@ -316,6 +340,9 @@ fn every_message_in_edition_2024() {
 
 #[test]
 fn every_fixture_is_a_theme() {
+    if Fixture::Themes.left_out_of_the_package() {
+        return;
+    }
     let mut files: Vec<String> = std::fs::read_dir(Fixture::Themes.dir().join("src/bin"))
         .expect("cannot list the fixtures")
         .map(|entry| entry.expect("cannot list the fixtures").path())
@@ -333,6 +360,9 @@ fn every_fixture_is_a_theme() {
 
 #[test]
 fn no_std_library_builds_without_a_diagnostic() {
+    if Fixture::Themes.left_out_of_the_package() {
+        return;
+    }
     let checked = Fixture::Themes.checked();
     let report = checked.reports.get("src/lib.rs");
     let rendered = report.map(|r| r.rendered.join("")).unwrap_or_default();
