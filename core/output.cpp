@@ -30,8 +30,14 @@ TokenStream emit_byte_array(const std::vector<std::uint8_t>& bytes) {
 
 TokenStream diagnostic_tokens(const Diagnostic& diagnostic) {
   const Span s = diagnostic.span;
+  // The leading `::` is read under the edition of its span. At a span the
+  // user wrote, in a 2015 crate, it names the crate root, where `core` is not
+  // found; resolved at the macro's own site it names the extern crates in
+  // every edition. The glued `::` takes its first colon's context.
+  Token root = make_punct(U':', Spacing::Joint, s);
+  root.resolution = Resolution::MixedSite;
   return TokenStream{
-      make_punct(U':', Spacing::Joint, s),
+      root,
       make_punct(U':', Spacing::Alone, s),
       make_ident("core", s),
       make_punct(U':', Spacing::Joint, s),

@@ -16,7 +16,8 @@ namespace quorvan {
 TokenStream emit_byte_array(const std::vector<std::uint8_t>& bytes);
 
 // `::core::compile_error! { "message" }`: eight token trees, every one of
-// them (the brace group's open and close included) at the diagnostic's span.
+// them (the brace group's open and close included) at the diagnostic's span,
+// the first colon resolved at the macro's own site.
 TokenStream diagnostic_tokens(const Diagnostic& diagnostic);
 
 }  // namespace quorvan

@@ -58,13 +58,20 @@ enum class LiteralKind : std::uint8_t {
   String = 2,      // output only: `text` is the content, made with `Literal::string`
 };
 
+// Where the bridge makes an output token's names resolve (output only).
+enum class Resolution : std::uint8_t {
+  AsSpan = 0,     // as its span says
+  MixedSite = 1,  // at the macro's own site, the location kept: `resolved_at(Span::mixed_site())`
+};
+
 struct Token {
   TokenKind kind;
   Delimiter delimiter;       // GroupOpen
   Spacing spacing;           // Punct (output; input spacing is never looked at)
   LiteralKind literal_kind;  // Literal
   std::uint8_t byte;         // Literal of kind U8Suffixed
-  std::uint8_t reserved[3];
+  Resolution resolution;     // output
+  std::uint8_t reserved[2];
   std::uint32_t ch;  // Punct: the character as a Unicode scalar value
   Span span;         // every kind; for GroupOpen the whole group
   Span span_open;    // GroupOpen: the opening delimiter
@@ -106,32 +113,32 @@ using TokenStream = std::vector<Token>;
 // Record makers. Text arguments must outlive the record: the core only ever
 // points at string constants or at text the bridge owns for the call.
 constexpr Token make_group_open(Delimiter delimiter, Span span, Span span_open) noexcept {
-  return Token{TokenKind::GroupOpen, delimiter, Spacing::Alone, LiteralKind::Source, 0, {}, 0,
-               span, span_open, nullptr, 0};
+  return Token{TokenKind::GroupOpen, delimiter, Spacing::Alone, LiteralKind::Source, 0,
+               Resolution::AsSpan, {}, 0, span, span_open, nullptr, 0};
 }
 constexpr Token make_group_close(Span span) noexcept {
-  return Token{TokenKind::GroupClose, Delimiter::None, Spacing::Alone, LiteralKind::Source, 0, {},
-               0, span, span, nullptr, 0};
+  return Token{TokenKind::GroupClose, Delimiter::None, Spacing::Alone, LiteralKind::Source, 0,
+               Resolution::AsSpan, {}, 0, span, span, nullptr, 0};
 }
 constexpr Token make_punct(char32_t ch, Spacing spacing, Span span) noexcept {
-  return Token{TokenKind::Punct, Delimiter::None, spacing, LiteralKind::Source, 0, {},
-               static_cast<std::uint32_t>(ch), span, span, nullptr, 0};
+  return Token{TokenKind::Punct, Delimiter::None, spacing, LiteralKind::Source, 0,
+               Resolution::AsSpan, {}, static_cast<std::uint32_t>(ch), span, span, nullptr, 0};
 }
 constexpr Token make_ident(std::string_view name, Span span) noexcept {
-  return Token{TokenKind::Ident, Delimiter::None, Spacing::Alone, LiteralKind::Source, 0, {}, 0,
-               span, span, name.data(), name.size()};
+  return Token{TokenKind::Ident, Delimiter::None, Spacing::Alone, LiteralKind::Source, 0,
+               Resolution::AsSpan, {}, 0, span, span, name.data(), name.size()};
 }
 constexpr Token make_literal(std::string_view source_text, Span span) noexcept {
-  return Token{TokenKind::Literal, Delimiter::None, Spacing::Alone, LiteralKind::Source, 0, {}, 0,
-               span, span, source_text.data(), source_text.size()};
+  return Token{TokenKind::Literal, Delimiter::None, Spacing::Alone, LiteralKind::Source, 0,
+               Resolution::AsSpan, {}, 0, span, span, source_text.data(), source_text.size()};
 }
 constexpr Token make_u8_literal(std::uint8_t value, Span span) noexcept {
   return Token{TokenKind::Literal, Delimiter::None, Spacing::Alone, LiteralKind::U8Suffixed,
-               value, {}, 0, span, span, nullptr, 0};
+               value, Resolution::AsSpan, {}, 0, span, span, nullptr, 0};
 }
 constexpr Token make_string_literal(std::string_view content, Span span) noexcept {
-  return Token{TokenKind::Literal, Delimiter::None, Spacing::Alone, LiteralKind::String, 0, {}, 0,
-               span, span, content.data(), content.size()};
+  return Token{TokenKind::Literal, Delimiter::None, Spacing::Alone, LiteralKind::String, 0,
+               Resolution::AsSpan, {}, 0, span, span, content.data(), content.size()};
 }
 
 }  // namespace quorvan

@@ -34,7 +34,8 @@ pub(crate) enum Macro {
 /// core checks a cut input against its own count.
 const TOKENS_LOOKED_AT: usize = 3;
 
-// Token kinds, delimiters, spacings and literal kinds, as in `core/token.h`.
+// Token kinds, delimiters, spacings, literal kinds and resolutions, as in
+// `core/token.h`.
 const GROUP_OPEN: u8 = 0;
 const GROUP_CLOSE: u8 = 1;
 const PUNCT: u8 = 2;
@@ -52,6 +53,9 @@ const LITERAL_SOURCE: u8 = 0;
 const LITERAL_U8: u8 = 1;
 const LITERAL_STRING: u8 = 2;
 
+const AS_SPAN: u8 = 0;
+const MIXED_SITE: u8 = 1;
+
 /// One token record, shared with the core.
 #[repr(C)]
 #[derive(Clone, Copy)]
@@ -61,7 +65,8 @@ struct Token {
     spacing: u8,
     literal_kind: u8,
     byte: u8,
-    reserved: [u8; 3],
+    resolution: u8,
+    reserved: [u8; 2],
     ch: u32,
     span: u32,
     span_open: u32,
@@ -77,7 +82,8 @@ impl Token {
             spacing: 0,
             literal_kind: LITERAL_SOURCE,
             byte: 0,
-            reserved: [0; 3],
+            resolution: AS_SPAN,
+            reserved: [0; 2],
             ch: 0,
             span,
             span_open: span,
@@ -254,7 +260,6 @@ unsafe extern "C" fn receive(context: *mut c_void, tokens: *const Token, count: 
 
 /// Rebuilds the core's output records into the compiler's tokens.
 fn rebuild(tokens: &[Token], spans: &[Span]) -> TokenStream {
-    let span = |index: u32| spans[index as usize];
     fn text(token: &Token) -> &str {
         // SAFETY: output records point at text the core keeps alive while
         // `receive` runs, which is when `rebuild` is called.
@@ -264,6 +269,14 @@ fn rebuild(tokens: &[Token], spans: &[Span]) -> TokenStream {
     let mut open: Vec<(Delimiter, Span, Vec<TokenTree>)> = Vec::new();
     let mut trees: Vec<TokenTree> = Vec::new();
     for token in tokens {
+        let span = |index: u32| {
+            let span = spans[index as usize];
+            if token.resolution == MIXED_SITE {
+                span.resolved_at(Span::mixed_site())
+            } else {
+                span
+            }
+        };
         let tree: TokenTree = match (token.kind, token.literal_kind) {
             (GROUP_OPEN, _) => {
                 let delimiter = match token.delimiter {

@@ -59,12 +59,16 @@
 //!   |
 //! 2 |     let x = quorvan::bytesmin!(-1);
 //!   |                                ^
+//!   |
+//!   = note: this error originates in the macro `quorvan::bytesmin` (in Nightly builds, run with -Z macro-backtrace for more info)
 //!
 //! error: leading zeros are not preserved or supported on integer literals in decimal form
 //!  --> src/main.rs:3:29
 //!   |
 //! 3 |     let y = quorvan::bytes!(007);
 //!   |                             ^^^
+//!   |
+//!   = note: this error originates in the macro `quorvan::bytes` (in Nightly builds, run with -Z macro-backtrace for more info)
 //! ```
 //!
 //! The messages are "unexpected end of input, expected integer literal" (an
@@ -96,6 +100,20 @@ use proc_macro::TokenStream;
 /// Decimal (base 10) and octal (base 8) literals refuse leading zeros, and
 /// give the minimum number of bytes that represents the integer.
 ///
+/// Hexadecimal has two digits a byte and binary eight, so the digits written
+/// say how wide the array is; decimal and octal have no whole number of
+/// digits a byte, so their leading zeros could not say it, and `bytes!`
+/// refuses them rather than drop them silently. That includes the lone `0`:
+/// write `0x00` for a zero byte.
+///
+/// Underscores and type suffixes never count: `bytes!(0x00_01u32)` is
+/// `[0, 1]`, and `bytes!(1_000u64)` is `[3, 232]`, not eight bytes.
+///
+/// Only the lower-case prefixes `0x`, `0b` and `0o` make a radix. The
+/// compiler lexes `0XFF` as the integer `0` with the suffix `XFF`, and
+/// refuses it only where it is an expression or a pattern, not in a macro's
+/// input; so `bytes!(0XFF)` is the decimal zero, and refused.
+///
 /// # Examples
 ///
 /// ```
@@ -103,12 +121,41 @@ use proc_macro::TokenStream;
 /// assert_eq!(quorvan::bytes!(9), [9]);
 /// assert_eq!(quorvan::bytes!(0x0001), [0, 1]);
 ///
-/// let hash = quorvan::bytes!(0x9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08);
+/// let hash = quorvan::bytes!(
+///     0x9f86d081_884c7d65_9a2feaa0_c55ad015_a3bf4f1b_2b0b822c_d15d6c15_b0f00a08
+/// );
 /// assert_eq!(hash.len(), 32);
 ///
-/// let padded = quorvan::bytes!(0x00000000884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08);
+/// let padded = quorvan::bytes!(
+///     0x00000000_884c7d65_9a2feaa0_c55ad015_a3bf4f1b_2b0b822c_d15d6c15_b0f00a08
+/// );
 /// assert_eq!(padded.len(), 32);
 /// assert_eq!(padded[..4], [0, 0, 0, 0]);
+/// ```
+///
+/// # Errors
+///
+/// Anything but one non-negative integer literal is a compile error at the
+/// offending token, with one of these messages:
+///
+/// - "unexpected end of input, expected integer literal": nothing between
+///   the delimiters, as in `bytes!()`; it points at the whole invocation.
+/// - "expected integer literal": the input does not start with an integer
+///   literal or a minus sign and one, as in `bytes!(1.5)`, `bytes!("5")`,
+///   `bytes!(x)` or `bytes!((5))`.
+/// - "unexpected token": something follows the literal, as in `bytes!(5 6)`
+///   or `bytes!(5,)`.
+/// - "negative values unsupported": a minus sign before the literal, as in
+///   `bytes!(-1)`; the bytes carry no sign.
+/// - "leading zeros are not preserved or supported on integer literals in
+///   decimal form": a decimal literal that starts with `0`, as in
+///   `bytes!(007)`, `bytes!(0)` or `bytes!(0XFF)`.
+/// - "leading zeros are not preserved or supported on integer literals in
+///   octal form": an octal literal whose digits start with `0`, as in
+///   `bytes!(0o07)`.
+///
+/// ```compile_fail
+/// let zero = quorvan::bytes!(0); // a leading zero: write 0x00
 /// ```
 #[proc_macro]
 pub fn bytes(input: TokenStream) -> TokenStream {
@@ -122,6 +169,15 @@ pub fn bytes(input: TokenStream) -> TokenStream {
 ///
 /// Leading zeros are discarded; to keep them, use [`bytes!`].
 ///
+/// Only the value counts, in any radix: leading zeros, underscores and type
+/// suffixes never do, so `bytesmin!(0)` and `bytesmin!(0x0000)` are both
+/// `[0]`, and `bytesmin!(255u64)` is `[255]`.
+///
+/// Only the lower-case prefixes `0x`, `0b` and `0o` make a radix. The
+/// compiler lexes `0XFF` as the integer `0` with the suffix `XFF`, and
+/// refuses it only where it is an expression or a pattern, not in a macro's
+/// input; so `bytesmin!(0XFF)` is `[0]`.
+///
 /// # Examples
 ///
 /// ```
@@ -129,11 +185,36 @@ pub fn bytes(input: TokenStream) -> TokenStream {
 /// assert_eq!(quorvan::bytesmin!(9), [9]);
 /// assert_eq!(quorvan::bytesmin!(0x0001), [1]);
 ///
-/// let hash = quorvan::bytesmin!(0x9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08);
+/// let hash = quorvan::bytesmin!(
+///     0x9f86d081_884c7d65_9a2feaa0_c55ad015_a3bf4f1b_2b0b822c_d15d6c15_b0f00a08
+/// );
 /// assert_eq!(hash.len(), 32);
 ///
-/// let trimmed = quorvan::bytesmin!(0x00000000884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08);
+/// let trimmed = quorvan::bytesmin!(
+///     0x00000000_884c7d65_9a2feaa0_c55ad015_a3bf4f1b_2b0b822c_d15d6c15_b0f00a08
+/// );
 /// assert_eq!(trimmed.len(), 28);
+///
+/// assert_eq!(quorvan::bytesmin!(0XFF), [0]); // `0` with the suffix `XFF`
+/// ```
+///
+/// # Errors
+///
+/// Anything but one non-negative integer literal is a compile error at the
+/// offending token, with one of these messages:
+///
+/// - "unexpected end of input, expected integer literal": nothing between
+///   the delimiters, as in `bytesmin!()`; it points at the whole invocation.
+/// - "expected integer literal": the input does not start with an integer
+///   literal or a minus sign and one, as in `bytesmin!(1.5)`,
+///   `bytesmin!("5")`, `bytesmin!(x)` or `bytesmin!((5))`.
+/// - "unexpected token": something follows the literal, as in
+///   `bytesmin!(5 6)` or `bytesmin!(5,)`.
+/// - "negative values unsupported": a minus sign before the literal, as in
+///   `bytesmin!(-1)` or `bytesmin!(-0)`; the bytes carry no sign.
+///
+/// ```compile_fail
+/// let negative = quorvan::bytesmin!(-1); // the bytes carry no sign
 /// ```
 #[proc_macro]
 pub fn bytesmin(input: TokenStream) -> TokenStream {

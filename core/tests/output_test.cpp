@@ -23,6 +23,7 @@ struct Expected {
   LiteralKind literal_kind;
   std::uint8_t byte;      // U8Suffixed literal
   std::string_view text;  // Ident, String literal
+  Resolution resolution = Resolution::AsSpan;
 };
 
 Expected open(Delimiter d) { return {TokenKind::GroupOpen, d, 0, Spacing::Alone, {}, 0, {}}; }
@@ -37,9 +38,14 @@ Expected u8_literal(std::uint8_t b) {
 Expected string_literal(std::string_view content) {
   return {TokenKind::Literal, Delimiter::None, 0, Spacing::Alone, LiteralKind::String, 0, content};
 }
+Expected at_macro_site(Expected e) {
+  e.resolution = Resolution::MixedSite;
+  return e;
+}
 
 // Compares `actual` with `expected` record by record, looking only at the
-// fields each kind uses, and requires every span (and span_open) to be `span`.
+// fields each kind uses, and requires every span (and span_open) to be `span`
+// and every resolution the expected one.
 void expect_records(const TokenStream& actual, const std::vector<Expected>& expected, Span span) {
   SCOPED_TRACE(describe(actual));
   ASSERT_EQ(actual.size(), expected.size());
@@ -49,6 +55,7 @@ void expect_records(const TokenStream& actual, const std::vector<Expected>& expe
     const Expected& e = expected[i];
     ASSERT_EQ(a.kind, e.kind);
     EXPECT_EQ(a.span, span);
+    EXPECT_EQ(a.resolution, e.resolution);
     switch (e.kind) {
       case TokenKind::GroupOpen:
         EXPECT_EQ(a.delimiter, e.delimiter);
@@ -105,8 +112,10 @@ TEST(EmitByteArray, KeepsEveryByteInOrder) {
 
 TEST(DiagnosticTokens, BuildsTheCompileErrorInvocationAtTheSpan) {
   const Span span{7};
+  // Only the path's first colon resolves at the macro's site, so that `::core`
+  // names the crate in every edition of the caller.
   const std::vector<Expected> records = {
-      punct(U':', Spacing::Joint),
+      at_macro_site(punct(U':', Spacing::Joint)),
       punct(U':', Spacing::Alone),
       ident("core"),
       punct(U':', Spacing::Joint),

@@ -1,7 +1,10 @@
 //! Refused invocations, checked through the real compiler.
 //!
-//! `tests/compile_fail` is a crate with one binary per theme; each line that
-//! must fail carries its expectation as a trailing comment:
+//! Three fixture crates beside this test: `tests/compile_fail` (edition 2021)
+//! has one binary per theme, `tests/compile_fail_2015` and
+//! `tests/compile_fail_2024` one binary each with a refusal of every message
+//! in those editions. Each line that must fail carries its expectation as a
+//! trailing comment:
 //!
 //! ```text
 //! let _ = quorvan::bytes!(5 6); //~ ERROR col 31-32: unexpected token
@@ -10,10 +13,15 @@
 //!
 //! Columns are those of the compiler's JSON diagnostics for the error's
 //! primary span: 1-based, the end exclusive. The line is the comment's own
-//! unless given (an error can point into a `macro_rules!` body). The crate is
-//! checked once with `--message-format=json --keep-going`, and every theme
-//! must report exactly its expected errors, no fewer and no more. The crate's
-//! `no_std` library must build with no diagnostic at all.
+//! unless given (an error can point into a `macro_rules!` body). Each crate
+//! is checked once with `--message-format=json --keep-going`, and every
+//! binary must report exactly its expected errors, no fewer and no more. The
+//! themes crate's `no_std` library must build with no diagnostic at all.
+//!
+//! The published package holds this harness but not the fixture crates:
+//! cargo never packages a crate nested in another. There, and only there,
+//! the checks that need a fixture crate say so on stderr and pass; in the
+//! repository a missing fixture crate is a failure.
 
 mod json;
 
@@ -52,7 +60,52 @@ struct Report {
     rendered: Vec<String>,
 }
 
-/// The fixture crate, checked once for all themes.
+/// A fixture crate, by its directory beside this test.
+#[derive(Clone, Copy, Debug)]
+enum Fixture {
+    /// Edition 2021: one binary per theme and a `no_std` library.
+    Themes,
+    Edition2015,
+    Edition2024,
+}
+
+impl Fixture {
+    fn dir(self) -> PathBuf {
+        let name = match self {
+            Fixture::Themes => "compile_fail",
+            Fixture::Edition2015 => "compile_fail_2015",
+            Fixture::Edition2024 => "compile_fail_2024",
+        };
+        Path::new(env!("CARGO_MANIFEST_DIR"))
+            .join("tests")
+            .join(name)
+    }
+
+    /// Whether the fixture crate is absent because this is the published
+    /// package, which cargo marks with the `Cargo.toml.orig` it writes.
+    fn left_out_of_the_package(self) -> bool {
+        let in_package = Path::new(env!("CARGO_MANIFEST_DIR"))
+            .join("Cargo.toml.orig")
+            .is_file();
+        let left_out = in_package && !self.dir().join("Cargo.toml").is_file();
+        if left_out {
+            eprintln!(
+                "{self:?}: the fixture crate is not in the published package; \
+                 these checks run in the repository"
+            );
+        }
+        left_out
+    }
+
+    /// The crate, checked once for all its targets.
+    fn checked(self) -> &'static Checked {
+        static CHECKED: [OnceLock<Checked>; 3] =
+            [OnceLock::new(), OnceLock::new(), OnceLock::new()];
+        CHECKED[self as usize].get_or_init(|| run_cargo_check(self))
+    }
+}
+
+/// A fixture crate's targets, as the compiler reported them.
 struct Checked {
     /// Keyed by the target's source file, relative to the fixture crate.
     reports: BTreeMap<String, Report>,
@@ -61,12 +114,9 @@ struct Checked {
     stderr: String,
 }
 
-fn fixture_dir() -> PathBuf {
-    Path::new(env!("CARGO_MANIFEST_DIR")).join("tests/compile_fail")
-}
-
 /// A target directory of its own under the one this test was built in, so
-/// the fixture never waits on the outer build's lock.
+/// the fixtures never wait on the outer build's lock. The fixtures share it,
+/// and so build quorvan once.
 fn fixture_target_dir() -> PathBuf {
     let exe = std::env::current_exe().expect("the test binary's path");
     // <target>/<profile>/deps/compile_errors-<hash>
@@ -82,23 +132,14 @@ fn fixture_target_dir() -> PathBuf {
     target.join("compile_fail")
 }
 
-fn checked() -> &'static Checked {
-    static CHECKED: OnceLock<Checked> = OnceLock::new();
-    CHECKED.get_or_init(run_cargo_check)
-}
-
-fn run_cargo_check() -> Checked {
+fn run_cargo_check(fixture: Fixture) -> Checked {
     let cargo = std::env::var_os("CARGO").unwrap_or_else(|| "cargo".into());
+    // With no target named, `cargo check` checks the library and the
+    // binaries, whichever the crate has.
     let output = Command::new(cargo)
-        .args([
-            "check",
-            "--message-format=json",
-            "--keep-going",
-            "--lib",
-            "--bins",
-        ])
+        .args(["check", "--message-format=json", "--keep-going"])
         .arg("--manifest-path")
-        .arg(fixture_dir().join("Cargo.toml"))
+        .arg(fixture.dir().join("Cargo.toml"))
         .arg("--target-dir")
         .arg(fixture_target_dir())
         .env_remove("CARGO_TARGET_DIR")
@@ -116,7 +157,7 @@ fn run_cargo_check() -> Checked {
         };
         let source = target.str("src_path").unwrap_or_default();
         let relative = Path::new(source)
-            .strip_prefix(fixture_dir())
+            .strip_prefix(fixture.dir())
             .unwrap_or(Path::new(source))
             .to_string_lossy()
             .into_owned();
@@ -225,17 +266,21 @@ fn difference(expected: &[Error], actual: &[Error]) -> (Vec<Error>, Vec<Error>) 
     (missing, unexpected)
 }
 
-fn check_theme(theme: &str) {
-    let relative = format!("src/bin/{theme}.rs");
-    let source = std::fs::read_to_string(fixture_dir().join(&relative))
-        .unwrap_or_else(|e| panic!("cannot read fixture {relative}: {e}"));
+/// Checks the binary of `fixture` whose source is `relative`, a path inside
+/// the fixture crate.
+fn check_binary(fixture: Fixture, relative: &str) {
+    if fixture.left_out_of_the_package() {
+        return;
+    }
+    let source = std::fs::read_to_string(fixture.dir().join(relative))
+        .unwrap_or_else(|e| panic!("cannot read {fixture:?} fixture {relative}: {e}"));
     let mut expected = expected_errors(&source).unwrap_or_else(|e| panic!("{relative}: {e}"));
     assert!(!expected.is_empty(), "{relative} expects no error");
     expected.sort();
 
-    let checked = checked();
+    let checked = fixture.checked();
     let empty = Report::default();
-    let report = checked.reports.get(&relative).unwrap_or(&empty);
+    let report = checked.reports.get(relative).unwrap_or(&empty);
     let mut actual = report.errors.clone();
     actual.sort();
 
@@ -250,7 +295,7 @@ fn check_theme(theme: &str) {
             .collect::<String>()
     };
     panic!(
-        "{relative}: the compiler's errors differ from the expected ones\n\
+        "{fixture:?} {relative}: the compiler's errors differ from the expected ones\n\
          missing:\n{}unexpected:\n{}\n--- compiler output for {relative} ---\n{}\n--- cargo stderr ---\n{}",
         list(&missing),
         list(&unexpected),
@@ -265,7 +310,7 @@ macro_rules! themes {
         $(
             #[test]
             fn $theme() {
-                check_theme(stringify!($theme));
+                check_binary(Fixture::Themes, concat!("src/bin/", stringify!($theme), ".rs"));
             }
         )*
     };
@@ -281,9 +326,24 @@ themes! {
     empty_groups,
 }
 
+/// `::core` at the caller's span names the crate root in edition 2015, so
+/// each refusal must resolve its path at the macro's own site.
+#[test]
+fn every_message_in_edition_2015() {
+    check_binary(Fixture::Edition2015, "src/main.rs");
+}
+
+#[test]
+fn every_message_in_edition_2024() {
+    check_binary(Fixture::Edition2024, "src/main.rs");
+}
+
 #[test]
 fn every_fixture_is_a_theme() {
-    let mut files: Vec<String> = std::fs::read_dir(fixture_dir().join("src/bin"))
+    if Fixture::Themes.left_out_of_the_package() {
+        return;
+    }
+    let mut files: Vec<String> = std::fs::read_dir(Fixture::Themes.dir().join("src/bin"))
         .expect("cannot list the fixtures")
         .map(|entry| entry.expect("cannot list the fixtures").path())
         .filter(|path| path.extension().is_some_and(|e| e == "rs"))
@@ -300,7 +360,10 @@ fn every_fixture_is_a_theme() {
 
 #[test]
 fn no_std_library_builds_without_a_diagnostic() {
-    let checked = checked();
+    if Fixture::Themes.left_out_of_the_package() {
+        return;
+    }
+    let checked = Fixture::Themes.checked();
     let report = checked.reports.get("src/lib.rs");
     let rendered = report.map(|r| r.rendered.join("")).unwrap_or_default();
     assert!(
