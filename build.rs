@@ -16,12 +16,12 @@
 
 // The MSVC families are only ever seen on MSVC hosts.
 #[cfg_attr(not(target_env = "msvc"), allow(dead_code))]
-#[path = "build/compiler.rs"]
+#[path = "buildscript/compiler.rs"]
 mod compiler;
-#[path = "build/jobserver.rs"]
+#[path = "buildscript/jobserver.rs"]
 mod jobserver;
 #[cfg(target_env = "msvc")]
-#[path = "build/msvc.rs"]
+#[path = "buildscript/msvc.rs"]
 mod msvc;
 
 use std::env;
@@ -57,7 +57,7 @@ fn main() {
         instructions: String::new(),
     };
     build.instruct("rerun-if-changed=build.rs");
-    build.instruct("rerun-if-changed=build");
+    build.instruct("rerun-if-changed=buildscript");
     build.instruct("rerun-if-changed=core");
     let units = build.write_units();
     #[cfg(target_env = "msvc")]

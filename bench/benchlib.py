@@ -176,7 +176,7 @@ def snapshot_macro_crate(root: Path) -> Path:
     for name in ("Cargo.toml", "Cargo.lock", "build.rs", "README.md"):
         shutil.copy2(REPO / name, dest / name)
     shutil.copytree(REPO / "src", dest / "src")
-    shutil.copytree(REPO / "build", dest / "build")
+    shutil.copytree(REPO / "buildscript", dest / "buildscript")
     shutil.copytree(REPO / "core", dest / "core", ignore=shutil.ignore_patterns("tests"))
     return dest
 

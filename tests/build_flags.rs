@@ -6,12 +6,12 @@
 //! every flag.
 
 #[allow(dead_code)]
-#[path = "../build/compiler.rs"]
+#[path = "../buildscript/compiler.rs"]
 mod compiler;
 #[allow(dead_code)]
-#[path = "../build/jobserver.rs"]
+#[path = "../buildscript/jobserver.rs"]
 mod jobserver;
-#[path = "../build/msvc.rs"]
+#[path = "../buildscript/msvc.rs"]
 mod msvc;
 
 use std::path::{Path, PathBuf};

@@ -20,7 +20,7 @@
 # "apt:" lists Debian packages (<clang> is the clang major version),
 # "rustup:" a rustup command, "manual:" neither.
 tools_table='
-cargo            |manual:install Rust 1.78 or later (rustup)       |builds, lints and tests the crate
+cargo            |manual:install Rust 1.85 or later (rustup)       |builds, lints and tests the crate
 clippy           |rustup:component add clippy                      |the Rust lints
 rustfmt          |rustup:component add rustfmt                     |the Rust formatting check
 c++              |apt:g++                                          |the C++ core, its unit tests, benchmarks and helpers
@@ -42,9 +42,9 @@ wine             |apt:wine wine64                                  |runs the Win
 rust-windows-gnu |rustup:target add x86_64-pc-windows-gnu          |Rust std for x86_64-pc-windows-gnu
 '
 tools_cross=(gtest-source libc++ g++-aarch64 g++-s390x g++-i686 g++-mingw qemu-user wine rust-windows-gnu)
-# The oldest cargo the tests build with: the fixture crate's lock file is of
-# version 4.
-tools_min_rust=1.78
+# The oldest cargo the tests build with: a compile-error fixture is of edition
+# 2024.
+tools_min_rust=1.85
 tools_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # Set by a script before tools_require to name its own clang (the old

@@ -1,0 +1,116 @@
+//! One compiler process more than the build script's own, when cargo's
+//! jobserver has a token to spare.
+//!
+//! Cargo runs the build script with one token already taken; a second
+//! compiler process at once needs a second token, read as one byte from the
+//! jobserver and written back when the process ends. The token is only ever
+//! tried for, never waited on: with none free, the units compile one after
+//! another.
+//!
+//! The byte is read without blocking, which std can do only through a new
+//! open of the jobserver's pipe or fifo with `O_NONBLOCK` (Linux reopens a
+//! pipe through `/proc/self/fd`). Elsewhere no token is taken.
+
+use std::fs::File;
+
+/// A token taken from the jobserver, given back when dropped.
+pub struct Token {
+    jobserver: File,
+    byte: u8,
+}
+
+impl Drop for Token {
+    fn drop(&mut self) {
+        use std::io::Write;
+        // Nothing more can be done if this fails; cargo then runs one job
+        // fewer at a time until the build ends.
+        let _ = self.jobserver.write_all(&[self.byte]);
+    }
+}
+
+/// Where cargo's jobserver is, from `CARGO_MAKEFLAGS`: `--jobserver-auth=R,W`
+/// (file descriptors; older makes said `--jobserver-fds`) or
+/// `--jobserver-auth=fifo:PATH`. The last one given counts.
+#[derive(Debug, PartialEq, Eq)]
+pub enum Auth<'a> {
+    Fds(u32, u32),
+    Fifo(&'a str),
+}
+
+pub fn parse_makeflags(makeflags: &str) -> Option<Auth<'_>> {
+    let value = makeflags
+        .split_whitespace()
+        .filter_map(|word| {
+            word.strip_prefix("--jobserver-auth=")
+                .or_else(|| word.strip_prefix("--jobserver-fds="))
+        })
+        .next_back()?;
+    if let Some(path) = value.strip_prefix("fifo:") {
+        return Some(Auth::Fifo(path));
+    }
+    let (read, write) = value.split_once(',')?;
+    Some(Auth::Fds(read.parse().ok()?, write.parse().ok()?))
+}
+
+/// Takes one token if one is free right now.
+pub fn try_acquire() -> Option<Token> {
+    let makeflags = std::env::var("CARGO_MAKEFLAGS").ok()?;
+    let path = match parse_makeflags(&makeflags)? {
+        Auth::Fifo(path) => path.to_string(),
+        Auth::Fds(read, _) => format!("/proc/self/fd/{read}"),
+    };
+    let mut jobserver = open_nonblocking(&path)?;
+    let mut byte = [0u8];
+    use std::io::Read;
+    match jobserver.read(&mut byte) {
+        Ok(1) => Some(Token {
+            jobserver,
+            byte: byte[0],
+        }),
+        _ => None,
+    }
+}
+
+// O_NONBLOCK differs between Linux architectures; these share the generic value.
+#[cfg(all(
+    target_os = "linux",
+    any(
+        target_arch = "x86",
+        target_arch = "x86_64",
+        target_arch = "arm",
+        target_arch = "aarch64",
+        target_arch = "riscv64",
+        target_arch = "s390x",
+        target_arch = "powerpc",
+        target_arch = "powerpc64",
+        target_arch = "loongarch64"
+    )
+))]
+fn open_nonblocking(path: &str) -> Option<File> {
+    use std::os::unix::fs::OpenOptionsExt;
+    const O_NONBLOCK: i32 = 0o4000;
+    std::fs::OpenOptions::new()
+        .read(true)
+        .write(true)
+        .custom_flags(O_NONBLOCK)
+        .open(path)
+        .ok()
+}
+
+#[cfg(not(all(
+    target_os = "linux",
+    any(
+        target_arch = "x86",
+        target_arch = "x86_64",
+        target_arch = "arm",
+        target_arch = "aarch64",
+        target_arch = "riscv64",
+        target_arch = "s390x",
+        target_arch = "powerpc",
+        target_arch = "powerpc64",
+        target_arch = "loongarch64"
+    )
+)))]
+fn open_nonblocking(_path: &str) -> Option<File> {
+    None
+}
