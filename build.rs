@@ -207,7 +207,7 @@ impl Build<'_> {
         ));
         self.instruct(&format!("rustc-link-lib=static={LIBRARY}"));
         let stdlib = self.variable("CXXSTDLIB");
-        let libcxx = user_flags.contains("-stdlib=libc++")
+        let libcxx = flags.iter().any(|flag| flag == "-stdlib=libc++")
             || (self.host.os == "windows" && library_dir(&cxx, "stdc++").is_none());
         match compiler::runtime(self.host, stdlib.as_deref(), libcxx) {
             Runtime::Shared(name) => self.instruct(&format!("rustc-link-lib={name}")),
@@ -319,8 +319,12 @@ fn check(status: io::Result<ExitStatus>, command: &Command, what: &str) {
     }
 }
 
-/// The directory of the compiler's own `lib<name>.a`, where it has one.
+/// The directory of the compiler's own `lib<name>.a`, where it has one. Only
+/// Windows hosts link a library from there.
 fn library_dir(cxx: &[String], name: &str) -> Option<PathBuf> {
+    if !cfg!(windows) {
+        return None;
+    }
     let output = command(cxx)
         .arg(format!("-print-file-name=lib{name}.a"))
         .output()
