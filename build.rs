@@ -160,7 +160,7 @@ impl Build<'_> {
 
     fn directly(&mut self, units: &[PathBuf]) {
         let cxx = self.find_compiler();
-        let mut flags = compiler::standard_and_optimisation().to_vec();
+        let mut flags = compiler::standard_and_optimisation();
         let mut deployment_target = None;
         if self.host.os == "macos" {
             self.instruct("rerun-if-env-changed=MACOSX_DEPLOYMENT_TARGET");
@@ -185,7 +185,7 @@ impl Build<'_> {
             compiles.push(compile);
             objects.push(object);
         }
-        compile_all(compiles, &cxx, self.host);
+        compile_all(compiles);
 
         let archive = self.out_dir.join(format!("lib{LIBRARY}.a"));
         let _ = fs::remove_file(&archive);
@@ -207,8 +207,10 @@ impl Build<'_> {
         ));
         self.instruct(&format!("rustc-link-lib=static={LIBRARY}"));
         let stdlib = self.variable("CXXSTDLIB");
-        let libcxx = flags.iter().any(|flag| flag == "-stdlib=libc++")
-            || (self.host.os == "windows" && library_dir(&cxx, "stdc++").is_none());
+        let mut libcxx = self.host.os == "windows" && library_dir(&cxx, "stdc++").is_none();
+        for flag in &flags {
+            libcxx |= flag == "-stdlib=libc++";
+        }
         match compiler::runtime(self.host, stdlib.as_deref(), libcxx) {
             Runtime::Shared(name) => self.instruct(&format!("rustc-link-lib={name}")),
             Runtime::Static(name) => {
@@ -245,10 +247,16 @@ impl Build<'_> {
             }
             fail(&compiler::no_compiler_message(self.host, &tried));
         }
+        // Said here, before any compile, when the named compiler is missing.
+        if !is_program(&cxx[0]) {
+            fail(&compiler::no_compiler_message(self.host, &[cxx[0].clone()]));
+        }
         self.instruct("rerun-if-env-changed=RUSTC_WRAPPER");
         if let Ok(wrapper) = env::var("RUSTC_WRAPPER") {
             if compiler::wraps_cxx(&wrapper, &cxx[0]) {
-                cxx.insert(0, wrapper);
+                let mut wrapped = vec![wrapper];
+                wrapped.append(&mut cxx);
+                cxx = wrapped;
             }
         }
         cxx
@@ -257,6 +265,14 @@ impl Build<'_> {
 
 fn is_file(path: &str) -> bool {
     Path::new(path).is_file()
+}
+
+/// A program named by a path, or found on PATH.
+fn is_program(program: &str) -> bool {
+    if program.contains(['/', '\\']) {
+        return Path::new(program).is_file();
+    }
+    on_path(program)
 }
 
 fn on_path(program: &str) -> bool {
@@ -283,28 +299,29 @@ fn command(words: &[String]) -> Command {
 /// Runs the compiles, two at a time while a jobserver token is to be had,
 /// else one after another. The compiler's own messages reach the build
 /// script's output, which cargo shows when the build fails.
-fn compile_all(mut compiles: Vec<Command>, cxx: &[String], host: Host) {
+fn compile_all(mut compiles: Vec<Command>) {
     let token = if compiles.len() > 1 {
         jobserver::try_acquire()
     } else {
         None
     };
     // With a token the first unit compiles alongside the others.
-    let background = token.as_ref().map(|_| compiles[0].spawn());
+    let (first, rest) = compiles.split_at_mut(1);
+    let background = token.as_ref().map(|_| first[0].spawn());
     let mut statuses = Vec::new();
-    for compile in compiles.iter_mut().skip(usize::from(background.is_some())) {
+    if background.is_none() {
+        statuses.push(first[0].status());
+    }
+    for compile in rest.iter_mut() {
         statuses.push(compile.status());
     }
     if let Some(child) = background {
-        statuses.insert(0, child.and_then(|mut child| child.wait()));
+        let status = child.and_then(|mut child| child.wait());
+        check(status, &first[0], "compile the C++ core");
     }
     drop(token);
-    for (compile, status) in compiles.iter().zip(statuses) {
-        if let Err(e) = &status {
-            if e.kind() == io::ErrorKind::NotFound {
-                fail(&compiler::no_compiler_message(host, &[cxx.join(" ")]));
-            }
-        }
+    let done = compiles.len() - statuses.len();
+    for (compile, status) in compiles[done..].iter().zip(statuses) {
         check(status, compile, "compile the C++ core");
     }
 }

@@ -46,8 +46,8 @@ pub const SUPPORTED: &str = "GCC 9+, Clang 10+, Apple clang or MSVC 2019+";
 /// The standard and the optimisation level as GCC and Clang spell them,
 /// for the hosts that call the compiler directly. On MSVC hosts `cc` spells
 /// both from `STANDARD` and its optimisation level.
-pub fn standard_and_optimisation() -> [String; 2] {
-    [format!("-std={STANDARD}"), format!("-O{OPT_LEVEL}")]
+pub fn standard_and_optimisation() -> Vec<String> {
+    vec![format!("-std={STANDARD}"), format!("-O{OPT_LEVEL}")]
 }
 
 /// The flags of every compile of the core beyond the standard and the
@@ -63,6 +63,8 @@ pub fn compile_flags(family: Family, host: Host, deployment_target: Option<&str>
         // Only the C entry is exported from the macro's shared library.
         Family::Gnu => &[
             "-g0",
+            // No temporary assembly file between the compiler and assembler.
+            "-pipe",
             "-fvisibility=hidden",
             "-fvisibility-inlines-hidden",
             "-Wall",
@@ -160,9 +162,13 @@ pub fn words(value: &str) -> Vec<String> {
 /// for a build on the host: `CXX_x86_64-unknown-linux-gnu`,
 /// `CXX_x86_64_unknown_linux_gnu`, `HOST_CXX`, `CXX`.
 pub fn variable_names(name: &str, target: &str) -> [String; 4] {
+    let mut underscored = String::new();
+    for c in target.chars() {
+        underscored.push(if c == '-' || c == '.' { '_' } else { c });
+    }
     [
         format!("{name}_{target}"),
-        format!("{name}_{}", target.replace(['-', '.'], "_")),
+        format!("{name}_{underscored}"),
         format!("HOST_{name}"),
         name.to_string(),
     ]
@@ -181,26 +187,30 @@ pub fn no_compiler_message(host: Host, tried: &[String]) -> String {
         ("windows", _) => "Install MinGW-w64's g++ (in MSYS2: `pacman -S mingw-w64-x86_64-gcc`)",
         _ => "Install one (e.g. `apt install g++` or `dnf install gcc-c++`)",
     };
+    let mut tried_list = String::new();
+    for (i, name) in tried.iter().enumerate() {
+        if i > 0 {
+            tried_list.push_str(", ");
+        }
+        tried_list.push_str(name);
+    }
     format!(
         "quorvan needs a C++17 compiler ({SUPPORTED}) to build its core, and found none \
-         (tried {}).\n{install}, or set CXX to a compiler.",
-        tried.join(", ")
+         (tried {tried_list}).\n{install}, or set CXX to a compiler."
     )
 }
 
 /// Whether `RUSTC_WRAPPER` also wraps the C++ compiler: a cache that knows
 /// C++ (sccache and its kin), and not already the compiler's own wrapper.
 pub fn wraps_cxx(wrapper: &str, program: &str) -> bool {
-    let stem = |path: &str| {
-        let name = path
-            .rsplit(['/', '\\'])
-            .next()
-            .unwrap_or(path)
-            .to_ascii_lowercase();
-        name.strip_suffix(".exe").map(String::from).unwrap_or(name)
-    };
-    matches!(
-        stem(wrapper).as_str(),
-        "sccache" | "cachepot" | "buildcache"
-    ) && stem(wrapper) != stem(program)
+    let wrapper = file_stem(wrapper).to_ascii_lowercase();
+    let caches_cxx = matches!(wrapper.as_str(), "sccache" | "cachepot" | "buildcache");
+    caches_cxx && wrapper != file_stem(program).to_ascii_lowercase()
+}
+
+fn file_stem(path: &str) -> &str {
+    match std::path::Path::new(path).file_stem() {
+        Some(stem) => stem.to_str().unwrap_or(""),
+        None => "",
+    }
 }

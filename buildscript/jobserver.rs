@@ -24,7 +24,7 @@ impl Drop for Token {
         use std::io::Write;
         // Nothing more can be done if this fails; cargo then runs one job
         // fewer at a time until the build ends.
-        let _ = self.jobserver.write_all(&[self.byte]);
+        let _ = self.jobserver.write(&[self.byte]);
     }
 }
 
@@ -33,23 +33,26 @@ impl Drop for Token {
 /// `--jobserver-auth=fifo:PATH`. The last one given counts.
 #[derive(Debug, PartialEq, Eq)]
 pub enum Auth<'a> {
-    Fds(u32, u32),
+    /// The read and write ends, as their decimal numbers.
+    Fds(&'a str, &'a str),
     Fifo(&'a str),
 }
 
 pub fn parse_makeflags(makeflags: &str) -> Option<Auth<'_>> {
-    let value = makeflags
-        .split_whitespace()
-        .filter_map(|word| {
-            word.strip_prefix("--jobserver-auth=")
-                .or_else(|| word.strip_prefix("--jobserver-fds="))
-        })
-        .next_back()?;
+    let mut value = None;
+    for word in makeflags.split_whitespace() {
+        let auth = word.strip_prefix("--jobserver-auth=");
+        if let Some(auth) = auth.or(word.strip_prefix("--jobserver-fds=")) {
+            value = Some(auth);
+        }
+    }
+    let value = value?;
     if let Some(path) = value.strip_prefix("fifo:") {
         return Some(Auth::Fifo(path));
     }
     let (read, write) = value.split_once(',')?;
-    Some(Auth::Fds(read.parse().ok()?, write.parse().ok()?))
+    let number = |text: &str| !text.is_empty() && text.bytes().all(|b| b.is_ascii_digit());
+    (number(read) && number(write)).then_some(Auth::Fds(read, write))
 }
 
 /// Takes one token if one is free right now.

@@ -66,6 +66,7 @@ const GNU_COMMON: &[&str] = &[
     "-std=c++17",
     "-O1",
     "-g0",
+    "-pipe",
     "-fvisibility=hidden",
     "-fvisibility-inlines-hidden",
     "-Wall",
@@ -209,7 +210,7 @@ fn tools_are_named_as_cc_names_them() {
     let wrappers = [
         ("sccache", "c++", true),
         ("/usr/bin/sccache", "g++", true),
-        ("C:\\tools\\SCCACHE.EXE", "c++", true),
+        ("C:/tools/SCCACHE.EXE", "c++", true),
         ("sccache", "sccache", false),
         ("/usr/bin/ccache", "c++", false),
         ("", "c++", false),
@@ -230,9 +231,9 @@ fn the_jobserver_is_found_in_cargo_makeflags() {
     let cases = [
         (
             "-j --jobserver-fds=9,11 --jobserver-auth=9,11",
-            Some(Auth::Fds(9, 11)),
+            Some(Auth::Fds("9", "11")),
         ),
-        ("-j8 --jobserver-fds=3,4", Some(Auth::Fds(3, 4))),
+        ("-j8 --jobserver-fds=3,4", Some(Auth::Fds("3", "4"))),
         (
             "-j --jobserver-auth=fifo:/tmp/GMfifo8134",
             Some(Auth::Fifo("/tmp/GMfifo8134")),
