@@ -14,7 +14,10 @@
 //! `HOST_CXX`): `CXX` (a wrapper such as `sccache c++` included), `CXXFLAGS`,
 //! `AR`, `CXXSTDLIB`, and `MACOSX_DEPLOYMENT_TARGET` on macOS.
 
-// The MSVC families are only ever seen on MSVC hosts.
+// Each host takes one path: MSVC hosts the one through cc, every other host
+// the direct one, and only MSVC hosts see the MSVC families.
+#![cfg_attr(target_env = "msvc", allow(dead_code))]
+
 #[cfg_attr(not(target_env = "msvc"), allow(dead_code))]
 #[path = "buildscript/compiler.rs"]
 mod compiler;

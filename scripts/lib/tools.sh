@@ -40,6 +40,7 @@ g++-mingw        |apt:g++-mingw-w64-x86-64-posix                   |the x86-64 W
 qemu-user        |apt:qemu-user                                    |runs the aarch64, s390x and i686 suites
 wine             |apt:wine wine64                                  |runs the Windows suite
 rust-windows-gnu |rustup:target add x86_64-pc-windows-gnu          |Rust std for x86_64-pc-windows-gnu
+rust-windows-msvc|rustup:target add x86_64-pc-windows-msvc         |linting the build script as MSVC hosts compile it
 '
 tools_cross=(gtest-source libc++ g++-aarch64 g++-s390x g++-i686 g++-mingw qemu-user wine rust-windows-gnu)
 # The oldest cargo the tests build with: a compile-error fixture is of edition
@@ -207,8 +208,8 @@ _tools_have() {
     g++-mingw) command -v x86_64-w64-mingw32-g++-posix >/dev/null ;;
     qemu-user) command -v qemu-aarch64 >/dev/null && command -v qemu-s390x >/dev/null && command -v qemu-i386 >/dev/null ;;
     wine) command -v wine >/dev/null ;;
-    rust-windows-gnu)
-      command -v rustc >/dev/null && [ -d "$(rustc --print sysroot)/lib/rustlib/x86_64-pc-windows-gnu/lib" ] ;;
+    rust-windows-gnu | rust-windows-msvc)
+      command -v rustc >/dev/null && [ -d "$(rustc --print sysroot)/lib/rustlib/x86_64-pc-windows-${1#rust-windows-}/lib" ] ;;
     *) echo "tools.sh: unknown tool '$1'" >&2; exit 2 ;;
   esac
 }
