@@ -384,7 +384,11 @@ mod tests {
 
     #[test]
     fn record_layout_matches_the_core() {
-        assert_eq!(mem::size_of::<Token>(), 40);
-        assert_eq!(mem::align_of::<Token>(), 8);
+        // Eight bytes, three 32-bit fields, then the text's pointer and
+        // length, aligned as pointers are: 40 bytes on 64-bit hosts, 28 on
+        // 32-bit ones.
+        let word = mem::size_of::<usize>();
+        assert_eq!(mem::size_of::<Token>(), (20usize).next_multiple_of(word) + 2 * word);
+        assert_eq!(mem::align_of::<Token>(), mem::align_of::<usize>());
     }
 }
