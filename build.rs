@@ -47,6 +47,11 @@ fn main() {
     let env = cargo_var("CARGO_CFG_TARGET_ENV");
     let vendor = cargo_var("CARGO_CFG_TARGET_VENDOR");
     let arch = cargo_var("CARGO_CFG_TARGET_ARCH");
+    // The crate's own directory, found from this script's path rather than
+    // the manifest's, so that a test crate can build the core with this very
+    // script (`build = "../../build.rs"`).
+    let script = Path::new(file!());
+    let crate_dir = PathBuf::from(cargo_var("CARGO_MANIFEST_DIR")).join(script.parent().unwrap_or(script));
     let mut build = Build {
         host: Host {
             os: &os,
@@ -56,12 +61,12 @@ fn main() {
         },
         target: cargo_var("TARGET"),
         out_dir: PathBuf::from(cargo_var("OUT_DIR")),
-        core: PathBuf::from(cargo_var("CARGO_MANIFEST_DIR")).join("core"),
+        core: crate_dir.join("core"),
         instructions: String::new(),
     };
-    build.instruct("rerun-if-changed=build.rs");
-    build.instruct("rerun-if-changed=buildscript");
-    build.instruct("rerun-if-changed=core");
+    for part in ["build.rs", "buildscript", "core"] {
+        build.instruct(&format!("rerun-if-changed={}", crate_dir.join(part).display()));
+    }
     let units = build.write_units();
     #[cfg(target_env = "msvc")]
     build.with_cc(&units);
@@ -339,12 +344,8 @@ fn check(status: io::Result<ExitStatus>, command: &Command, what: &str) {
     }
 }
 
-/// The directory of the compiler's own `lib<name>.a`, where it has one. Only
-/// Windows hosts link a library from there.
+/// The directory of the compiler's own `lib<name>.a`, where it has one.
 fn library_dir(cxx: &[String], name: &str) -> Option<PathBuf> {
-    if !cfg!(windows) {
-        return None;
-    }
     let output = command(cxx)
         .arg(format!("-print-file-name=lib{name}.a"))
         .output()
