@@ -4,11 +4,10 @@
 #include <utility>
 
 #include "digits.h"
+#include "portable.h"
 
 namespace quorvan {
 namespace {
-
-__extension__ typedef unsigned __int128 Wide;
 
 constexpr unsigned kDecimalChunk = 19;  // 10^19 is the largest power of ten below 2^64
 
@@ -44,9 +43,9 @@ void trim(Limbs& a) noexcept {
 void multiply_add(Limbs& a, std::uint64_t factor, std::uint64_t addend) {
   std::uint64_t carry = addend;
   for (auto& limb : a) {
-    const Wide product = static_cast<Wide>(limb) * factor + carry;
-    limb = static_cast<std::uint64_t>(product);
-    carry = static_cast<std::uint64_t>(product >> 64);
+    const Words product = arithmetic::multiply_add(limb, factor, carry, 0);
+    limb = product.low;
+    carry = product.high;
   }
   if (carry != 0) a.push_back(carry);
 }
@@ -56,9 +55,9 @@ void add_shifted(Limbs& a, const std::uint64_t* b, std::size_t b_size, std::size
   if (a.size() < shift + b_size) a.resize(shift + b_size, 0);
   std::uint64_t carry = 0;
   for (std::size_t i = 0; i < b_size; ++i) {
-    const Wide sum = static_cast<Wide>(a[shift + i]) + b[i] + carry;
-    a[shift + i] = static_cast<std::uint64_t>(sum);
-    carry = static_cast<std::uint64_t>(sum >> 64);
+    const Words sum = arithmetic::add_with_carry(a[shift + i], b[i], carry);
+    a[shift + i] = sum.low;
+    carry = sum.high;
   }
   for (std::size_t k = shift + b_size; carry != 0; ++k) {
     if (k == a.size()) {
@@ -94,9 +93,9 @@ Limbs multiply(const std::uint64_t* a, std::size_t a_size, const std::uint64_t* 
     for (std::size_t i = 0; i < b_size; ++i) {
       std::uint64_t carry = 0;
       for (std::size_t j = 0; j < a_size; ++j) {
-        const Wide product = static_cast<Wide>(b[i]) * a[j] + out[i + j] + carry;
-        out[i + j] = static_cast<std::uint64_t>(product);
-        carry = static_cast<std::uint64_t>(product >> 64);
+        const Words product = arithmetic::multiply_add(b[i], a[j], out[i + j], carry);
+        out[i + j] = product.low;
+        carry = product.high;
       }
       out[i + a_size] = carry;
     }
@@ -176,10 +175,6 @@ std::optional<Limbs> decimal_by_halves(std::string_view digits) {
   return convert_chunks(chunks.data(), chunks.size(), powers);
 }
 
-constexpr unsigned count_leading_zeros(std::uint64_t x) noexcept {
-  return static_cast<unsigned>(__builtin_clzll(x));  // x is never 0 here
-}
-
 }  // namespace
 
 BigUnsigned::BigUnsigned(std::uint64_t value) {
@@ -236,20 +231,20 @@ std::optional<BigUnsigned> BigUnsigned::from_digits(std::string_view digits, uns
 }
 
 std::uint64_t BigUnsigned::divide_in_place(std::uint64_t divisor) noexcept {
-  Wide remainder = 0;
+  std::uint64_t remainder = 0;
   for (auto it = limbs_.rbegin(); it != limbs_.rend(); ++it) {
-    const Wide current = (remainder << 64) | *it;
-    *it = static_cast<std::uint64_t>(current / divisor);
-    remainder = current % divisor;
+    const Division step = arithmetic::divide(remainder, *it, divisor);
+    *it = step.quotient;
+    remainder = step.remainder;
   }
   trim(limbs_);
-  return static_cast<std::uint64_t>(remainder);
+  return remainder;
 }
 
 std::uint64_t BigUnsigned::bit_length() const noexcept {
   if (limbs_.empty()) return 0;
   return 64 * (static_cast<std::uint64_t>(limbs_.size()) - 1) +
-         (64 - count_leading_zeros(limbs_.back()));
+         (64 - arithmetic::count_leading_zeros(limbs_.back()));  // the top limb is never 0
 }
 
 std::vector<std::uint8_t> BigUnsigned::to_big_endian_bytes() const {

@@ -6,6 +6,7 @@
 #include "diagnostic.h"
 #include "literal.h"
 #include "output.h"
+#include "portable.h"
 
 namespace quorvan {
 
@@ -33,15 +34,16 @@ std::size_t count_leading_zeros(std::string_view digit_text) noexcept {
 
 std::optional<std::size_t> byte_width(std::size_t leading_zeros, unsigned bits_per_digit,
                                       std::uint64_t significant_bits) noexcept {
-  std::size_t leading_bits;
-  std::size_t bits;
-  std::size_t rounded;
-  if (__builtin_mul_overflow(leading_zeros, bits_per_digit, &leading_bits) ||
-      __builtin_add_overflow(leading_bits, significant_bits, &bits) ||
-      __builtin_add_overflow(bits, std::size_t{7}, &rounded)) {
-    return std::nullopt;
-  }
-  return rounded / 8;
+  // On a 32-bit host the bit count itself may not fit a size.
+  const auto significant = static_cast<std::size_t>(significant_bits);
+  if (significant != significant_bits) return std::nullopt;
+  const CheckedSize leading_bits = arithmetic::checked_multiply(leading_zeros, bits_per_digit);
+  if (leading_bits.overflow) return std::nullopt;
+  const CheckedSize bits = arithmetic::checked_add(leading_bits.value, significant);
+  if (bits.overflow) return std::nullopt;
+  const CheckedSize rounded = arithmetic::checked_add(bits.value, 7);
+  if (rounded.overflow) return std::nullopt;
+  return rounded.value / 8;
 }
 
 Expansion bytes(TokenView input) {
