@@ -66,9 +66,9 @@ constexpr Words multiply_add(std::uint64_t x, std::uint64_t y, std::uint64_t a,
   std::uint64_t low = (middle << 32) | (p00 & kLowHalf);
   std::uint64_t high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
   low += a;
-  high += low < a;
+  high += low < a ? 1u : 0u;
   low += b;
-  high += low < b;
+  high += low < b ? 1u : 0u;
   return {low, high};
 }
 
@@ -76,7 +76,7 @@ constexpr Words multiply_add(std::uint64_t x, std::uint64_t y, std::uint64_t a,
 constexpr Words add_with_carry(std::uint64_t a, std::uint64_t b, std::uint64_t carry) noexcept {
   const std::uint64_t partial = a + b;
   const std::uint64_t sum = partial + carry;
-  return {sum, std::uint64_t{partial < a} + std::uint64_t{sum < partial}};
+  return {sum, (partial < a ? 1u : 0u) + (sum < partial ? 1u : 0u)};
 }
 
 // For x != 0.

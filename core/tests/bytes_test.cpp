@@ -25,9 +25,9 @@ using testing::single_literal;
 TEST(RadixForm, ReadsOnlyALowerCasePrefixInTheFirstTwoCharacters) {
   struct FormCase {
     std::string_view text;
-    std::string_view name;
+    TextView name;
     unsigned bits_per_digit;
-    std::string_view digit_text;
+    TextView digit_text;
   };
   // literal text | form | bits per digit | digit text
   const FormCase cases[] = {
@@ -225,7 +225,8 @@ TEST(ByteWidth, ComputesOrRefusesOnOverflow) {
       {1, 1, kMax, std::nullopt},             // L + S overflows
   };
   for (const WidthCase& c : cases) {
-    EXPECT_EQ(byte_width(c.zeros, c.bits_per_digit, c.significant_bits), c.width)
+    const CheckedSize width = byte_width(c.zeros, c.bits_per_digit, c.significant_bits);
+    EXPECT_EQ(width.overflow ? std::nullopt : std::optional<std::size_t>(width.value), c.width)
         << c.zeros << " zeros of " << c.bits_per_digit << " bits, " << c.significant_bits
         << " significant bits";
   }
