@@ -1,14 +1,13 @@
 #include "big_unsigned.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "digits.h"
+#include "portable.h"
 
 namespace quorvan {
 namespace {
-
-__extension__ typedef unsigned __int128 Wide;
 
 constexpr unsigned kDecimalChunk = 19;  // 10^19 is the largest power of ten below 2^64
 
@@ -35,7 +34,7 @@ constexpr std::size_t kStreamingDigitLimit = 20'000;
 constexpr std::size_t kDirectChunks = 64;  // halves this short are converted by passes
 constexpr std::size_t kKaratsubaThreshold = 32;  // limbs; below this, schoolbook
 
-using Limbs = std::vector<std::uint64_t>;
+using Limbs = Buffer<std::uint64_t>;
 
 void trim(Limbs& a) noexcept {
   while (!a.empty() && a.back() == 0) a.pop_back();
@@ -44,21 +43,21 @@ void trim(Limbs& a) noexcept {
 void multiply_add(Limbs& a, std::uint64_t factor, std::uint64_t addend) {
   std::uint64_t carry = addend;
   for (auto& limb : a) {
-    const Wide product = static_cast<Wide>(limb) * factor + carry;
-    limb = static_cast<std::uint64_t>(product);
-    carry = static_cast<std::uint64_t>(product >> 64);
+    const Words product = arithmetic::multiply_add(limb, factor, carry, 0);
+    limb = product.low;
+    carry = product.high;
   }
   if (carry != 0) a.push_back(carry);
 }
 
 // a += b * 2^(64 * shift)
 void add_shifted(Limbs& a, const std::uint64_t* b, std::size_t b_size, std::size_t shift) {
-  if (a.size() < shift + b_size) a.resize(shift + b_size, 0);
+  a.grow_to(shift + b_size);
   std::uint64_t carry = 0;
   for (std::size_t i = 0; i < b_size; ++i) {
-    const Wide sum = static_cast<Wide>(a[shift + i]) + b[i] + carry;
-    a[shift + i] = static_cast<std::uint64_t>(sum);
-    carry = static_cast<std::uint64_t>(sum >> 64);
+    const Words sum = arithmetic::add_with_carry(a[shift + i], b[i], carry);
+    a[shift + i] = sum.low;
+    carry = sum.high;
   }
   for (std::size_t k = shift + b_size; carry != 0; ++k) {
     if (k == a.size()) {
@@ -90,20 +89,21 @@ Limbs multiply(const std::uint64_t* a, std::size_t a_size, const std::uint64_t* 
   Limbs out;
   if (b_size == 0) return out;
   if (b_size < kKaratsubaThreshold) {
-    out.assign(a_size + b_size, 0);
+    out = Limbs(a_size + b_size);
     for (std::size_t i = 0; i < b_size; ++i) {
       std::uint64_t carry = 0;
       for (std::size_t j = 0; j < a_size; ++j) {
-        const Wide product = static_cast<Wide>(b[i]) * a[j] + out[i + j] + carry;
-        out[i + j] = static_cast<std::uint64_t>(product);
-        carry = static_cast<std::uint64_t>(product >> 64);
+        const Words product = arithmetic::multiply_add(b[i], a[j], out[i + j], carry);
+        out[i + j] = product.low;
+        carry = product.high;
       }
       out[i + a_size] = carry;
     }
   } else if (2 * b_size <= a_size) {
     // Unbalanced: the longer factor in pieces as long as the shorter one.
     for (std::size_t offset = 0; offset < a_size; offset += b_size) {
-      const Limbs part = multiply(a + offset, std::min(b_size, a_size - offset), b, b_size);
+      const std::size_t part_size = a_size - offset < b_size ? a_size - offset : b_size;
+      const Limbs part = multiply(a + offset, part_size, b, b_size);
       add_shifted(out, part.data(), part.size(), offset);
     }
   } else {
@@ -111,9 +111,9 @@ Limbs multiply(const std::uint64_t* a, std::size_t a_size, const std::uint64_t* 
     const std::size_t h = a_size / 2;  // below b_size, so both have a high part
     out = multiply(a, h, b, h);
     const Limbs high = multiply(a + h, a_size - h, b + h, b_size - h);
-    Limbs a_sum(a, a + h);
+    Limbs a_sum(View<std::uint64_t>(a, h));
     add_shifted(a_sum, a + h, a_size - h, 0);
-    Limbs b_sum(b, b + h);
+    Limbs b_sum(View<std::uint64_t>(b, h));
     add_shifted(b_sum, b + h, b_size - h, 0);
     Limbs middle = multiply(a_sum.data(), a_sum.size(), b_sum.data(), b_sum.size());
     trim(out);
@@ -126,10 +126,16 @@ Limbs multiply(const std::uint64_t* a, std::size_t a_size, const std::uint64_t* 
   return out;
 }
 
-// The value of `count` base-10^19 chunks, least significant first.
-// `powers[k]` is 10^(19 * 2^k), extended here as needed. The recursion
-// halves the chunk count at each level, so its depth is below 64.
-Limbs convert_chunks(const std::uint64_t* chunks, std::size_t count, std::vector<Limbs>& powers) {
+// 10^(19 * 2^k) for k below `count`, extended as needed. A chunk count
+// fits a word, so k stays below 64.
+struct PowersOfTen {
+  Limbs power[64];
+  std::size_t count;
+};
+
+// The value of `count` base-10^19 chunks, least significant first. The
+// recursion halves the chunk count at each level, so its depth is below 64.
+Limbs convert_chunks(const std::uint64_t* chunks, std::size_t count, PowersOfTen& powers) {
   if (count <= kDirectChunks) {
     Limbs value;
     value.reserve(count + 1);
@@ -141,29 +147,36 @@ Limbs convert_chunks(const std::uint64_t* chunks, std::size_t count, std::vector
   unsigned k = 0;
   while ((std::size_t{2} << k) < count) ++k;
   const std::size_t low_count = std::size_t{1} << k;
-  while (powers.size() <= k) {
-    const Limbs& last = powers.back();
-    powers.push_back(multiply(last.data(), last.size(), last.data(), last.size()));
+  while (powers.count <= k) {
+    const Limbs& last = powers.power[powers.count - 1];
+    powers.power[powers.count] = multiply(last.data(), last.size(), last.data(), last.size());
+    ++powers.count;
   }
   const Limbs high = convert_chunks(chunks + low_count, count - low_count, powers);
-  Limbs value = multiply(high.data(), high.size(), powers[k].data(), powers[k].size());
+  const Limbs& power = powers.power[k];
+  Limbs value = multiply(high.data(), high.size(), power.data(), power.size());
   const Limbs low = convert_chunks(chunks, low_count, powers);
   add_shifted(value, low.data(), low.size(), 0);
   trim(value);
   return value;
 }
 
+struct LimbsReading {
+  bool valid;
+  Limbs limbs;
+};
+
 // Long decimal digit strings: cut into 19-digit chunks from the least
-// significant end, then converted by halves. Nothing for a non-digit.
-std::optional<Limbs> decimal_by_halves(std::string_view digits) {
-  std::string plain;
+// significant end, then converted by halves. Not valid for a non-digit.
+LimbsReading decimal_by_halves(TextView digits) {
+  Buffer<char> plain;
   plain.reserve(digits.size());
   for (const char c : digits) {
     if (c == '_') continue;
-    if (digit_value(c) >= 10) return std::nullopt;
+    if (digit_value(c) >= 10) return {false, {}};
     plain.push_back(c);
   }
-  std::vector<std::uint64_t> chunks;
+  Buffer<std::uint64_t> chunks;
   chunks.reserve(plain.size() / kDecimalChunk + 1);
   for (std::size_t end = plain.size(); end > 0;) {
     const std::size_t begin = end > kDecimalChunk ? end - kDecimalChunk : 0;
@@ -172,12 +185,10 @@ std::optional<Limbs> decimal_by_halves(std::string_view digits) {
     chunks.push_back(chunk);
     end = begin;
   }
-  std::vector<Limbs> powers = {Limbs{power_of_ten(kDecimalChunk)}};
-  return convert_chunks(chunks.data(), chunks.size(), powers);
-}
-
-constexpr unsigned count_leading_zeros(std::uint64_t x) noexcept {
-  return static_cast<unsigned>(__builtin_clzll(x));  // x is never 0 here
+  PowersOfTen powers{};
+  powers.power[0] = Limbs(1, power_of_ten(kDecimalChunk));
+  powers.count = 1;
+  return {true, convert_chunks(chunks.data(), chunks.size(), powers)};
 }
 
 }  // namespace
@@ -186,97 +197,72 @@ BigUnsigned::BigUnsigned(std::uint64_t value) {
   if (value != 0) limbs_.push_back(value);
 }
 
-std::optional<BigUnsigned> BigUnsigned::from_digits(std::string_view digits, unsigned radix) {
-  BigUnsigned result;
+DigitsReading BigUnsigned::from_digits(TextView digits, unsigned radix) {
+  DigitsReading result{true, {}};
+  Limbs& limbs = result.value.limbs_;
   if (const unsigned bits = bits_per_digit(radix); bits != 0) {
     // Pack from the least significant digit up; a digit may straddle two limbs.
-    result.limbs_.reserve(digits.size() * bits / 64 + 1);
+    limbs.reserve(digits.size() * bits / 64 + 1);
     std::uint64_t limb = 0;
     unsigned filled = 0;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-      if (*it == '_') continue;
-      const std::uint64_t d = digit_value(*it);
-      if (d >= radix) return std::nullopt;
+    for (std::size_t i = digits.size(); i-- > 0;) {
+      const char c = digits[i];
+      if (c == '_') continue;
+      const std::uint64_t d = digit_value(c);
+      if (d >= radix) return {false, {}};
       limb |= d << filled;
       filled += bits;
       if (filled >= 64) {
-        result.limbs_.push_back(limb);
+        limbs.push_back(limb);
         filled -= 64;
         limb = filled == 0 ? 0 : d >> (bits - filled);
       }
     }
-    if (filled != 0) result.limbs_.push_back(limb);
-    trim(result.limbs_);
+    if (filled != 0) limbs.push_back(limb);
+    trim(limbs);
     return result;
   }
-  if (radix != 10) return std::nullopt;
+  if (radix != 10) return {false, {}};
 
   if (digits.size() > kStreamingDigitLimit) {
-    std::optional<Limbs> limbs = decimal_by_halves(digits);
-    if (!limbs) return std::nullopt;
-    result.limbs_ = std::move(*limbs);
+    LimbsReading halves = decimal_by_halves(digits);
+    if (!halves.valid) return {false, {}};
+    limbs = std::move(halves.limbs);
     return result;
   }
-  result.limbs_.reserve(digits.size() / kDecimalChunk + 1);
+  limbs.reserve(digits.size() / kDecimalChunk + 1);
   std::uint64_t chunk = 0;
   unsigned chunk_digits = 0;
   for (const char c : digits) {
     if (c == '_') continue;
     const std::uint64_t d = digit_value(c);
-    if (d >= 10) return std::nullopt;
+    if (d >= 10) return {false, {}};
     chunk = chunk * 10 + d;
     if (++chunk_digits == kDecimalChunk) {
-      multiply_add(result.limbs_, power_of_ten(kDecimalChunk), chunk);
+      multiply_add(limbs, power_of_ten(kDecimalChunk), chunk);
       chunk = 0;
       chunk_digits = 0;
     }
   }
-  if (chunk_digits != 0) multiply_add(result.limbs_, power_of_ten(chunk_digits), chunk);
+  if (chunk_digits != 0) multiply_add(limbs, power_of_ten(chunk_digits), chunk);
   return result;
-}
-
-std::uint64_t BigUnsigned::divide_in_place(std::uint64_t divisor) noexcept {
-  Wide remainder = 0;
-  for (auto it = limbs_.rbegin(); it != limbs_.rend(); ++it) {
-    const Wide current = (remainder << 64) | *it;
-    *it = static_cast<std::uint64_t>(current / divisor);
-    remainder = current % divisor;
-  }
-  trim(limbs_);
-  return static_cast<std::uint64_t>(remainder);
 }
 
 std::uint64_t BigUnsigned::bit_length() const noexcept {
   if (limbs_.empty()) return 0;
   return 64 * (static_cast<std::uint64_t>(limbs_.size()) - 1) +
-         (64 - count_leading_zeros(limbs_.back()));
+         (64 - arithmetic::count_leading_zeros(limbs_.back()));  // the top limb is never 0
 }
 
-std::vector<std::uint8_t> BigUnsigned::to_big_endian_bytes() const {
-  if (limbs_.empty()) return {0};
-  const std::uint64_t count = (bit_length() + 7) / 8;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
+Buffer<std::uint8_t> BigUnsigned::to_big_endian_bytes() const {
+  if (limbs_.empty()) return Buffer<std::uint8_t>(1, 0);
+  const auto count = static_cast<std::size_t>((bit_length() + 7) / 8);
+  Buffer<std::uint8_t> bytes(count);
   // bytes[count - 1 - k] is byte k counted from the least significant end.
-  for (std::size_t k = 0; k < bytes.size(); ++k) {
-    bytes[bytes.size() - 1 - k] = static_cast<std::uint8_t>(limbs_[k / 8] >> (8 * (k % 8)));
+  for (std::size_t k = 0; k < count; ++k) {
+    bytes[count - 1 - k] = static_cast<std::uint8_t>(limbs_[k / 8] >> (8 * (k % 8)));
   }
   return bytes;
-}
-
-std::string BigUnsigned::to_decimal() const {
-  if (limbs_.empty()) return "0";
-  BigUnsigned rest = *this;
-  std::string out;
-  while (!rest.is_zero()) {
-    std::uint64_t chunk = rest.divide_in_place(power_of_ten(kDecimalChunk));
-    const bool last = rest.is_zero();
-    for (unsigned i = 0; i < kDecimalChunk && (!last || chunk != 0); ++i) {
-      out.push_back(static_cast<char>('0' + chunk % 10));
-      chunk /= 10;
-    }
-  }
-  std::reverse(out.begin(), out.end());
-  return out;
 }
 
 }  // namespace quorvan

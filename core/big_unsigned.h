@@ -5,29 +5,30 @@
 #define QUORVAN_BIG_UNSIGNED_H
 
 #include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
+
+#include "buffer.h"
+#include "view.h"
 
 namespace quorvan {
+
+struct DigitsReading;
 
 class BigUnsigned {
  public:
   BigUnsigned() = default;  // zero
   explicit BigUnsigned(std::uint64_t value);
+  BigUnsigned(BigUnsigned&&) noexcept = default;
+  BigUnsigned& operator=(BigUnsigned&&) noexcept = default;
 
   // The value of `digits` in `radix` (2, 8, 10 or 16), skipping `_`
-  // separators. Returns nothing for any other radix or for a character that
-  // is not a digit of the radix (a leading `-` included). Radix 2, 8 and 16
+  // separators. Not valid for any other radix or for a character that is
+  // not a digit of the radix (a leading `-` included). Radix 2, 8 and 16
   // pack bits directly, in time linear in the digits; radix 10 takes 19
   // digits per multiply-add step, and beyond 20,000 digits splits the digits
   // in halves joined by Karatsuba products (about N^1.6 in all).
   // Throws only std::bad_alloc.
-  static std::optional<BigUnsigned> from_digits(std::string_view digits, unsigned radix);
-  static std::optional<BigUnsigned> from_decimal(std::string_view digits) {
-    return from_digits(digits, 10);
-  }
+  static DigitsReading from_digits(TextView digits, unsigned radix);
+  static DigitsReading from_decimal(TextView digits);
 
   bool is_zero() const noexcept { return limbs_.empty(); }
 
@@ -35,26 +36,32 @@ class BigUnsigned {
   std::uint64_t bit_length() const noexcept;
 
   // Big-endian bytes with no leading zero byte; zero gives the single byte 0.
-  std::vector<std::uint8_t> to_big_endian_bytes() const;
+  Buffer<std::uint8_t> to_big_endian_bytes() const;
 
-  // The value in base 10 without leading zeros ("0" for zero). Quadratic in
-  // the size: meant for tests and checks, not for the expansion path.
-  std::string to_decimal() const;
-
-  const std::vector<std::uint64_t>& limbs() const noexcept { return limbs_; }
+  View<std::uint64_t> limbs() const noexcept { return limbs_.view(); }
 
   friend bool operator==(const BigUnsigned& a, const BigUnsigned& b) noexcept {
-    return a.limbs_ == b.limbs_;
+    if (a.limbs_.size() != b.limbs_.size()) return false;
+    for (std::size_t i = 0; i < a.limbs_.size(); ++i) {
+      if (a.limbs_[i] != b.limbs_[i]) return false;
+    }
+    return true;
   }
   friend bool operator!=(const BigUnsigned& a, const BigUnsigned& b) noexcept {
     return !(a == b);
   }
 
  private:
-  std::uint64_t divide_in_place(std::uint64_t divisor) noexcept;  // returns the remainder
-
-  std::vector<std::uint64_t> limbs_;
+  Buffer<std::uint64_t> limbs_;
 };
+
+// `value` is meaningful only when `valid` is set.
+struct DigitsReading {
+  bool valid;
+  BigUnsigned value;
+};
+
+inline DigitsReading BigUnsigned::from_decimal(TextView digits) { return from_digits(digits, 10); }
 
 }  // namespace quorvan
 

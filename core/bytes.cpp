@@ -1,15 +1,12 @@
 #include "bytes.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "diagnostic.h"
 #include "literal.h"
 #include "output.h"
 
 namespace quorvan {
 
-RadixForm radix_form(std::string_view text) noexcept {
+RadixForm radix_form(TextView text) noexcept {
   if (text.size() >= 2 && text[0] == '0') {
     switch (text[1]) {
       case 'b': return {"binary", 1, text.substr(2)};
@@ -21,7 +18,7 @@ RadixForm radix_form(std::string_view text) noexcept {
   return {"decimal", 0, text};
 }
 
-std::size_t count_leading_zeros(std::string_view digit_text) noexcept {
+std::size_t count_leading_zeros(TextView digit_text) noexcept {
   std::size_t zeros = 0;
   for (const char c : digit_text) {
     if (c == '_') continue;
@@ -31,42 +28,44 @@ std::size_t count_leading_zeros(std::string_view digit_text) noexcept {
   return zeros;
 }
 
-std::optional<std::size_t> byte_width(std::size_t leading_zeros, unsigned bits_per_digit,
-                                      std::uint64_t significant_bits) noexcept {
-  std::size_t leading_bits;
-  std::size_t bits;
-  std::size_t rounded;
-  if (__builtin_mul_overflow(leading_zeros, bits_per_digit, &leading_bits) ||
-      __builtin_add_overflow(leading_bits, significant_bits, &bits) ||
-      __builtin_add_overflow(bits, std::size_t{7}, &rounded)) {
-    return std::nullopt;
-  }
-  return rounded / 8;
+CheckedSize byte_width(std::size_t leading_zeros, unsigned bits_per_digit,
+                       std::uint64_t significant_bits) noexcept {
+  constexpr CheckedSize kOverflow{0, true};
+  // On a 32-bit host the bit count itself may not fit a size.
+  const auto significant = static_cast<std::size_t>(significant_bits);
+  if (significant != significant_bits) return kOverflow;
+  const CheckedSize leading_bits = arithmetic::checked_multiply(leading_zeros, bits_per_digit);
+  if (leading_bits.overflow) return kOverflow;
+  const CheckedSize bits = arithmetic::checked_add(leading_bits.value, significant);
+  if (bits.overflow) return kOverflow;
+  const CheckedSize rounded = arithmetic::checked_add(bits.value, 7);
+  if (rounded.overflow) return kOverflow;
+  return {rounded.value / 8, false};
 }
 
 Expansion bytes(TokenView input) {
   const LiteralReading reading = read_integer_literal(input);
-  if (!reading.literal) return Expansion{Status::Ok, diagnostic_tokens(reading.diagnostic)};
-  const IntegerLiteral& literal = *reading.literal;
+  if (!reading.accepted) return Expansion{Status::Ok, diagnostic_tokens(reading.diagnostic)};
+  const IntegerLiteral& literal = reading.literal;
 
   const RadixForm form = radix_form(literal.text);
   const std::size_t zeros = count_leading_zeros(form.digit_text);
   if (form.bits_per_digit == 0 && zeros > 0) {
-    const std::string_view message =
+    const TextView message =
         form.name == "octal" ? messages::kLeadingZerosOctal : messages::kLeadingZerosDecimal;
     return Expansion{Status::Ok, diagnostic_tokens(Diagnostic{message, literal.span})};
   }
 
-  const std::optional<std::size_t> width =
-      byte_width(zeros, form.bits_per_digit, literal.value.bit_length());
-  if (!width) return Expansion::stop(Status::Overflow);
+  const CheckedSize width = byte_width(zeros, form.bits_per_digit, literal.value.bit_length());
+  if (width.overflow) return Expansion::stop(Status::Overflow);
 
-  const std::vector<std::uint8_t> minimal = literal.value.to_big_endian_bytes();
+  const Buffer<std::uint8_t> minimal = literal.value.to_big_endian_bytes();
   // Holds for every literal the reader accepts; checked so that no rule can
   // ever make the copy below write outside the buffer.
-  if (minimal.size() > *width) return Expansion::stop(Status::InternalError);
-  std::vector<std::uint8_t> result(*width, 0);
-  std::copy(minimal.begin(), minimal.end(), result.end() - static_cast<std::ptrdiff_t>(minimal.size()));
+  if (minimal.size() > width.value) return Expansion::stop(Status::InternalError);
+  Buffer<std::uint8_t> result(width.value);
+  const std::size_t offset = width.value - minimal.size();
+  for (std::size_t i = 0; i < minimal.size(); ++i) result[offset + i] = minimal[i];
   return Expansion{Status::Ok, emit_byte_array(result)};
 }
 

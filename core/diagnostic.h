@@ -2,27 +2,26 @@
 #ifndef QUORVAN_DIAGNOSTIC_H
 #define QUORVAN_DIAGNOSTIC_H
 
-#include <string_view>
-
 #include "token.h"
+#include "view.h"
 
 namespace quorvan {
 
 // Every message this library produces is a string constant, so a diagnostic
 // refers to its text instead of copying it.
 struct Diagnostic {
-  std::string_view message;
+  TextView message;
   Span span;
 };
 
 namespace messages {
-inline constexpr std::string_view kEndOfInput = "unexpected end of input, expected integer literal";
-inline constexpr std::string_view kExpectedIntegerLiteral = "expected integer literal";
-inline constexpr std::string_view kUnexpectedToken = "unexpected token";
-inline constexpr std::string_view kNegative = "negative values unsupported";
-inline constexpr std::string_view kLeadingZerosDecimal =
+inline constexpr TextView kEndOfInput = "unexpected end of input, expected integer literal";
+inline constexpr TextView kExpectedIntegerLiteral = "expected integer literal";
+inline constexpr TextView kUnexpectedToken = "unexpected token";
+inline constexpr TextView kNegative = "negative values unsupported";
+inline constexpr TextView kLeadingZerosDecimal =
     "leading zeros are not preserved or supported on integer literals in decimal form";
-inline constexpr std::string_view kLeadingZerosOctal =
+inline constexpr TextView kLeadingZerosOctal =
     "leading zeros are not preserved or supported on integer literals in octal form";
 }  // namespace messages
 

@@ -1,8 +1,6 @@
 #include "identifier.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <iterator>
+#include <cstddef>
 
 namespace quorvan {
 namespace {
@@ -17,15 +15,22 @@ struct CodePointRange {
 template <std::size_t N>
 bool in_ranges(const CodePointRange (&ranges)[N], char32_t c) noexcept {
   // The first range whose end is not below c is the only one that can hold it.
-  const auto* it = std::lower_bound(std::begin(ranges), std::end(ranges), c,
-                                    [](const CodePointRange& r, char32_t v) { return r.last < v; });
-  return it != std::end(ranges) && it->first <= c;
+  std::size_t low = 0, high = N;
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (ranges[middle].last < c) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low != N && ranges[low].first <= c;
 }
 
 // Decodes one UTF-8 scalar value at `text[pos]` and advances `pos`; returns
 // nothing for an ill-formed sequence (overlong, surrogate, beyond U+10FFFF,
 // truncated).
-bool decode_utf8(std::string_view text, std::size_t& pos, char32_t& out) noexcept {
+bool decode_utf8(TextView text, std::size_t& pos, char32_t& out) noexcept {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(pos);
   std::size_t length;
@@ -61,7 +66,7 @@ bool decode_utf8(std::string_view text, std::size_t& pos, char32_t& out) noexcep
 bool is_xid_start(char32_t c) noexcept { return in_ranges(kXidStart, c); }
 bool is_xid_continue(char32_t c) noexcept { return in_ranges(kXidContinue, c); }
 
-bool is_identifier(std::string_view text) noexcept {
+bool is_identifier(TextView text) noexcept {
   std::size_t pos = 0;
   bool first = true;
   while (pos < text.size()) {
@@ -73,6 +78,6 @@ bool is_identifier(std::string_view text) noexcept {
   return !first;
 }
 
-std::string_view unicode_version() noexcept { return kUnicodeVersion; }
+TextView unicode_version() noexcept { return kUnicodeVersion; }
 
 }  // namespace quorvan

@@ -4,7 +4,7 @@
 #ifndef QUORVAN_IDENTIFIER_H
 #define QUORVAN_IDENTIFIER_H
 
-#include <string_view>
+#include "view.h"
 
 namespace quorvan {
 
@@ -13,10 +13,10 @@ bool is_xid_continue(char32_t c) noexcept;
 
 // `text` is UTF-8; a malformed sequence makes it no identifier. The empty
 // text is no identifier either.
-bool is_identifier(std::string_view text) noexcept;
+bool is_identifier(TextView text) noexcept;
 
 // The Unicode version of the XID tables, such as "15.0.0".
-std::string_view unicode_version() noexcept;
+TextView unicode_version() noexcept;
 
 }  // namespace quorvan
 

@@ -8,7 +8,7 @@ namespace {
 
 constexpr bool is_decimal_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
-unsigned radix_of_prefix(std::string_view s) noexcept {
+unsigned radix_of_prefix(TextView s) noexcept {
   if (s.size() < 2 || s[0] != '0') return 0;
   switch (s[1]) {  // lower case only: `0X1F` is the integer 0 with suffix `X1F`
     case 'b': return 2;
@@ -20,7 +20,7 @@ unsigned radix_of_prefix(std::string_view s) noexcept {
 
 // After a decimal scan that stopped at `e` or `E` (at `rest[0]`): does that
 // `e` begin an exponent, which makes the text a float?
-bool begins_exponent(std::string_view rest) noexcept {
+bool begins_exponent(TextView rest) noexcept {
   bool exponent_digit = false;
   for (std::size_t i = 1; i < rest.size(); ++i) {
     const char c = rest[i];
@@ -37,8 +37,9 @@ bool begins_exponent(std::string_view rest) noexcept {
 
 }  // namespace
 
-std::optional<IntegerText> parse_integer_text(std::string_view text) noexcept {
-  std::string_view s = text;
+IntegerText parse_integer_text(TextView text) noexcept {
+  constexpr IntegerText kNotAnInteger{};
+  TextView s = text;
   const bool negative = !s.empty() && s[0] == '-';
   if (negative) s.remove_prefix(1);
 
@@ -48,7 +49,7 @@ std::optional<IntegerText> parse_integer_text(std::string_view text) noexcept {
   } else if (!s.empty() && is_decimal_digit(s[0])) {
     radix = 10;
   } else {
-    return std::nullopt;
+    return kNotAnInteger;
   }
 
   std::size_t end = 0;
@@ -56,21 +57,21 @@ std::optional<IntegerText> parse_integer_text(std::string_view text) noexcept {
   for (; end < s.size(); ++end) {
     const char c = s[end];
     if (c == '_') continue;
-    if (c == '.') return std::nullopt;
+    if (c == '.') return kNotAnInteger;
     const unsigned d = digit_value(c);
     if (d == kNotADigit || (d >= 10 && radix != 16)) break;  // the suffix begins
-    if (d >= radix) return std::nullopt;
+    if (d >= radix) return kNotAnInteger;
     any_digit = true;
   }
-  if (!any_digit) return std::nullopt;
+  if (!any_digit) return kNotAnInteger;
 
-  const std::string_view suffix = s.substr(end);
+  const TextView suffix = s.substr(end);
   if (radix == 10 && !suffix.empty() && (suffix[0] == 'e' || suffix[0] == 'E') &&
       begins_exponent(suffix)) {
-    return std::nullopt;
+    return kNotAnInteger;
   }
-  if (!suffix.empty() && !is_identifier(suffix)) return std::nullopt;
-  return IntegerText{negative, radix, s.substr(0, end), suffix};
+  if (!suffix.empty() && !is_identifier(suffix)) return kNotAnInteger;
+  return IntegerText{true, negative, radix, s.substr(0, end), suffix};
 }
 
 }  // namespace quorvan

@@ -3,23 +3,24 @@
 #ifndef QUORVAN_INTEGER_TEXT_H
 #define QUORVAN_INTEGER_TEXT_H
 
-#include <optional>
-#include <string_view>
+#include "view.h"
 
 namespace quorvan {
 
+// Only `valid` is meaningful when it is false.
 struct IntegerText {
+  bool valid;               // the text is an integer literal
   bool negative;            // the text began with one `-`
   unsigned radix;           // 2, 8, 10 or 16
-  std::string_view digits;  // the digits as written, `_` separators included, no prefix
-  std::string_view suffix;  // empty or an identifier
+  TextView digits;  // the digits as written, `_` separators included, no prefix
+  TextView suffix;  // empty or an identifier
 };
 
-// Applies the integer rule to `text` byte by byte. Returns nothing when the
+// Applies the integer rule to `text` byte by byte. Not valid when the
 // text is no integer literal: a float (`1.0`, `1e3`), no digit (`0x`), a digit
 // outside its radix (`0b2`), or a suffix that is no identifier. The views
 // point into `text`.
-std::optional<IntegerText> parse_integer_text(std::string_view text) noexcept;
+IntegerText parse_integer_text(TextView text) noexcept;
 
 }  // namespace quorvan
 

@@ -1,5 +1,7 @@
 #include "literal.h"
 
+#include <utility>
+
 #include "integer_text.h"
 
 namespace quorvan {
@@ -37,12 +39,12 @@ class ReadingCursor {
   std::size_t pos_ = 0;
 };
 
-std::optional<IntegerText> integer_literal_text(const Token* t) noexcept {
-  if (t == nullptr || t->kind != TokenKind::Literal) return std::nullopt;
+IntegerText integer_literal_text(const Token* t) noexcept {
+  if (t == nullptr || t->kind != TokenKind::Literal) return IntegerText{};
   return parse_integer_text(t->text());
 }
 
-LiteralReading refuse(std::string_view message, Span span) { return {std::nullopt, {message, span}}; }
+LiteralReading refuse(TextView message, Span span) { return {false, {}, {message, span}}; }
 
 }  // namespace
 
@@ -54,26 +56,26 @@ LiteralReading read_integer_literal(TokenView input) {
   ReadingCursor cursor(input);
   const Token* first = cursor.next();
   const Token* literal = first;
-  std::optional<IntegerText> parsed = integer_literal_text(first);
+  IntegerText parsed = integer_literal_text(first);
   Span span = first != nullptr ? first->span : head_span;
-  if (!parsed && first != nullptr && first->kind == TokenKind::Punct && first->ch == U'-') {
+  if (!parsed.valid && first != nullptr && first->kind == TokenKind::Punct && first->ch == U'-') {
     // `-` then a literal whose own text has no sign: a negated literal,
     // refused below once no trailing token has been found.
     literal = cursor.next();
     parsed = integer_literal_text(literal);
-    if (parsed && parsed->negative) parsed.reset();
-    if (parsed) parsed->negative = true;
+    if (parsed.negative) parsed.valid = false;
+    parsed.negative = true;
   }
-  if (!parsed) return refuse(messages::kExpectedIntegerLiteral, head_span);
+  if (!parsed.valid) return refuse(messages::kExpectedIntegerLiteral, head_span);
 
   if (const Token* trailing = cursor.next()) {
     return refuse(messages::kUnexpectedToken, trailing->span);
   }
-  if (parsed->negative) return refuse(messages::kNegative, span);
+  if (parsed.negative) return refuse(messages::kNegative, span);
 
-  std::optional<BigUnsigned> value = BigUnsigned::from_digits(parsed->digits, parsed->radix);
-  if (!value) return refuse(messages::kExpectedIntegerLiteral, head_span);  // unreachable: the rule checked every digit
-  return {IntegerLiteral{std::move(*value), literal->text(), span}, {}};
+  DigitsReading value = BigUnsigned::from_digits(parsed.digits, parsed.radix);
+  if (!value.valid) return refuse(messages::kExpectedIntegerLiteral, head_span);  // unreachable: the rule checked every digit
+  return {true, IntegerLiteral{std::move(value.value), literal->text(), span}, {}};
 }
 
 std::size_t count_tokens(TokenView input, std::size_t limit) noexcept {

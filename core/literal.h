@@ -4,25 +4,25 @@
 #define QUORVAN_LITERAL_H
 
 #include <cstddef>
-#include <optional>
-#include <string_view>
 
 #include "big_unsigned.h"
 #include "diagnostic.h"
 #include "token.h"
+#include "view.h"
 
 namespace quorvan {
 
 struct IntegerLiteral {
   BigUnsigned value;      // the magnitude
-  std::string_view text;  // the literal token's text, as written; points into the input
+  TextView text;  // the literal token's text, as written; points into the input
   Span span;              // the literal's span (the minus sign's for a negated literal)
 };
 
-// Exactly one of the two is meaningful: `literal` when it is set, else `diagnostic`.
+// Exactly one of the two is meaningful: `literal` when `accepted`, else `diagnostic`.
 struct LiteralReading {
-  std::optional<IntegerLiteral> literal;
-  Diagnostic diagnostic{};
+  bool accepted;
+  IntegerLiteral literal;
+  Diagnostic diagnostic;
 };
 
 // The reader never looks past this many tokens, counted in reading order

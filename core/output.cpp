@@ -13,7 +13,7 @@ constexpr Token kByte = make_u8_literal(0, Span::call_site());
 
 }  // namespace
 
-TokenStream emit_byte_array(const std::vector<std::uint8_t>& bytes) {
+TokenStream emit_byte_array(View<std::uint8_t> bytes) {
   const Span site = Span::call_site();
   // open + close + one literal per byte + one comma between each pair
   const std::size_t count = 2 + (bytes.empty() ? 0 : 2 * bytes.size() - 1);
@@ -30,7 +30,7 @@ TokenStream emit_byte_array(const std::vector<std::uint8_t>& bytes) {
 
 TokenStream diagnostic_tokens(const Diagnostic& diagnostic) {
   const Span s = diagnostic.span;
-  return TokenStream{
+  const Token records[] = {
       make_punct(U':', Spacing::Joint, s),
       make_punct(U':', Spacing::Alone, s),
       make_ident("core", s),
@@ -42,6 +42,7 @@ TokenStream diagnostic_tokens(const Diagnostic& diagnostic) {
       make_string_literal(diagnostic.message, s),
       make_group_close(s),
   };
+  return TokenStream(TokenView(records, sizeof records / sizeof records[0]));
 }
 
 }  // namespace quorvan

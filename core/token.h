@@ -13,9 +13,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
 #include <type_traits>
-#include <vector>
+
+#include "buffer.h"
+#include "view.h"
 
 namespace quorvan {
 
@@ -71,7 +72,7 @@ struct Token {
   const char* text_data;  // Ident name, Literal text; UTF-8, not terminated
   std::size_t text_size;
 
-  std::string_view text() const noexcept { return {text_data, text_size}; }
+  TextView text() const noexcept { return {text_data, text_size}; }
   bool is_group_open(Delimiter d) const noexcept {
     return kind == TokenKind::GroupOpen && delimiter == d;
   }
@@ -80,28 +81,12 @@ struct Token {
 static_assert(std::is_standard_layout_v<Token> && std::is_trivially_copyable_v<Token>,
               "Token crosses the C ABI");
 
-// A read-only view of token records owned by someone else (the bridge's
-// input buffer, or a test's array).
-class TokenView {
- public:
-  constexpr TokenView() noexcept = default;
-  constexpr TokenView(const Token* data, std::size_t size) noexcept : data_(data), size_(size) {}
-  TokenView(const std::vector<Token>& tokens) noexcept  // NOLINT: views convert implicitly
-      : data_(tokens.data()), size_(tokens.size()) {}
-
-  constexpr const Token* begin() const noexcept { return data_; }
-  constexpr const Token* end() const noexcept { return data_ + size_; }
-  constexpr std::size_t size() const noexcept { return size_; }
-  constexpr bool empty() const noexcept { return size_ == 0; }
-  constexpr const Token& operator[](std::size_t i) const noexcept { return data_[i]; }
-
- private:
-  const Token* data_ = nullptr;
-  std::size_t size_ = 0;
-};
+// Token records owned by someone else (the bridge's input buffer, or a
+// test's array).
+using TokenView = View<Token>;
 
 // An owned token stream, as the output builders make it.
-using TokenStream = std::vector<Token>;
+using TokenStream = Buffer<Token>;
 
 // Record makers. Text arguments must outlive the record: the core only ever
 // points at string constants or at text the bridge owns for the call.
@@ -117,11 +102,11 @@ constexpr Token make_punct(char32_t ch, Spacing spacing, Span span) noexcept {
   return Token{TokenKind::Punct, Delimiter::None, spacing, LiteralKind::Source, 0, {},
                static_cast<std::uint32_t>(ch), span, span, nullptr, 0};
 }
-constexpr Token make_ident(std::string_view name, Span span) noexcept {
+constexpr Token make_ident(TextView name, Span span) noexcept {
   return Token{TokenKind::Ident, Delimiter::None, Spacing::Alone, LiteralKind::Source, 0, {}, 0,
                span, span, name.data(), name.size()};
 }
-constexpr Token make_literal(std::string_view source_text, Span span) noexcept {
+constexpr Token make_literal(TextView source_text, Span span) noexcept {
   return Token{TokenKind::Literal, Delimiter::None, Spacing::Alone, LiteralKind::Source, 0, {}, 0,
                span, span, source_text.data(), source_text.size()};
 }
@@ -129,7 +114,7 @@ constexpr Token make_u8_literal(std::uint8_t value, Span span) noexcept {
   return Token{TokenKind::Literal, Delimiter::None, Spacing::Alone, LiteralKind::U8Suffixed,
                value, {}, 0, span, span, nullptr, 0};
 }
-constexpr Token make_string_literal(std::string_view content, Span span) noexcept {
+constexpr Token make_string_literal(TextView content, Span span) noexcept {
   return Token{TokenKind::Literal, Delimiter::None, Spacing::Alone, LiteralKind::String, 0, {}, 0,
                span, span, content.data(), content.size()};
 }

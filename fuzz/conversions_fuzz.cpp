@@ -92,7 +92,7 @@ void check_expansions(const std::vector<Token>& input, std::string_view context)
   fuzz::check(minimal.status == quorvan::Status::Ok && wide.status == quorvan::Status::Ok,
               "no stop", context);
 
-  if (!reading.literal) {
+  if (!reading.accepted) {
     for (const quorvan::Expansion* e : {&minimal, &wide}) {
       const auto diagnostic = fuzz::as_diagnostic(e->tokens);
       fuzz::check(diagnostic && diagnostic->message == reading.diagnostic.message &&
@@ -101,7 +101,7 @@ void check_expansions(const std::vector<Token>& input, std::string_view context)
     }
     return;
   }
-  const quorvan::IntegerLiteral& literal = *reading.literal;
+  const quorvan::IntegerLiteral& literal = reading.literal;
 
   const auto m = fuzz::as_byte_array(minimal.tokens);
   fuzz::check(m.has_value(), "bytesmin gives a byte array", context);
@@ -111,7 +111,7 @@ void check_expansions(const std::vector<Token>& input, std::string_view context)
   fuzz::check(m->size() == (bits == 0 ? 1 : (bits + 7) / 8), "bytesmin gives the fewest bytes",
               context);
 
-  const ExpectedForm form = expected_form(literal.text);
+  const ExpectedForm form = expected_form(fuzz::text_of(literal.text));
   if (form.bits_per_digit == 0 && form.leading_zeros > 0) {
     const auto diagnostic = fuzz::as_diagnostic(wide.tokens);
     fuzz::check(diagnostic.has_value(), "leading zeros refused", context);
@@ -132,7 +132,7 @@ void check_expansions(const std::vector<Token>& input, std::string_view context)
     // The width follows from the number of digits written alone.
     const auto parsed = quorvan::parse_integer_text(literal.text);
     std::size_t digits = 0;
-    for (const char c : parsed->digits) digits += c != '_';
+    for (const char c : parsed.digits) digits += c != '_';
     fuzz::check(b->size() == (digits * form.bits_per_digit + 7) / 8,
                 "hex and binary width is the digit count's", context);
   } else {

@@ -13,6 +13,7 @@
 #include "identifier.h"
 #include "integer_text.h"
 #include "support.h"
+#include "tests/decimal.h"
 
 namespace {
 
@@ -153,9 +154,7 @@ std::pair<std::uint64_t, std::uint64_t> residues_of_value(const BigUnsigned& v) 
   const auto& limbs = v.limbs();
   __extension__ typedef unsigned __int128 Wide;
   Wide mod_p = 0;
-  for (auto it = limbs.rbegin(); it != limbs.rend(); ++it) {
-    mod_p = ((mod_p << 64) | *it) % kPrime;
-  }
+  for (std::size_t i = limbs.size(); i-- > 0;) mod_p = ((mod_p << 64) | limbs[i]) % kPrime;
   return {limbs.empty() ? 0 : limbs.front(), static_cast<std::uint64_t>(mod_p)};
 }
 
@@ -165,34 +164,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   fuzz::check(quorvan::is_identifier(text) == reference_is_identifier(text),
               "identifier check agrees with the well-formed UTF-8 table", text);
-  const std::optional<quorvan::IntegerText> got = quorvan::parse_integer_text(text);
+  const quorvan::IntegerText got = quorvan::parse_integer_text(text);
   const std::optional<ReferenceInteger> want = reference_rule(text);
 
-  fuzz::check(got.has_value() == want.has_value(), "accepts exactly what the rule accepts", text);
-  if (!got) return 0;
+  fuzz::check(got.valid == want.has_value(), "accepts exactly what the rule accepts", text);
+  if (!got.valid) return 0;
 
-  fuzz::check(got->negative == want->negative, "sign", text);
-  fuzz::check(got->radix == want->radix, "radix", text);
-  fuzz::check(got->suffix == want->suffix, "suffix", text);
-  fuzz::check(got->suffix.data() + got->suffix.size() == text.data() + text.size(),
+  fuzz::check(got.negative == want->negative, "sign", text);
+  fuzz::check(got.radix == want->radix, "radix", text);
+  fuzz::check(got.suffix == want->suffix, "suffix", text);
+  fuzz::check(got.suffix.data() + got.suffix.size() == text.data() + text.size(),
               "the suffix is the end of the text", text);
   std::vector<unsigned> got_digits;
-  for (const char c : got->digits) {
+  for (const char c : got.digits) {
     if (c != '_') got_digits.push_back(quorvan::digit_value(c));
   }
   fuzz::check(got_digits == want->digits, "digits", text);
 
-  const std::optional<BigUnsigned> value = BigUnsigned::from_digits(got->digits, got->radix);
-  fuzz::check(value.has_value(), "every accepted digit string builds a value", text);
-  fuzz::check(residues_of_value(*value) == residues_of_digits(*want),
+  const quorvan::DigitsReading read = BigUnsigned::from_digits(got.digits, got.radix);
+  fuzz::check(read.valid, "every accepted digit string builds a value", text);
+  const BigUnsigned& value = read.value;
+  fuzz::check(residues_of_value(value) == residues_of_digits(*want),
               "the value agrees with the digits modulo 2^64 and modulo a prime", text);
 
-  const std::optional<BigUnsigned> from_decimal = BigUnsigned::from_decimal(value->to_decimal());
-  fuzz::check(from_decimal && *from_decimal == *value, "decimal rendering reads back", text);
+  const quorvan::DigitsReading from_decimal =
+      BigUnsigned::from_decimal(quorvan::testing::to_decimal(value));
+  fuzz::check(from_decimal.valid && from_decimal.value == value, "decimal rendering reads back",
+              text);
 
-  const std::vector<std::uint8_t> bytes = value->to_big_endian_bytes();
-  fuzz::check(fuzz::value_of_bytes(bytes) == *value, "big-endian bytes read back", text);
-  const std::uint64_t bits = value->bit_length();
+  const quorvan::Buffer<std::uint8_t> big_endian = value.to_big_endian_bytes();
+  const std::vector<std::uint8_t> bytes(big_endian.begin(), big_endian.end());
+  fuzz::check(fuzz::value_of_bytes(bytes) == value, "big-endian bytes read back", text);
+  const std::uint64_t bits = value.bit_length();
   fuzz::check(bytes.size() == (bits == 0 ? 1 : (bits + 7) / 8), "byte count follows bit length",
               text);
   fuzz::check(bytes.size() == 1 || bytes.front() != 0, "no leading zero byte", text);

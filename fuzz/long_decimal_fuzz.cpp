@@ -96,7 +96,7 @@ Residues residues_of_value(const BigUnsigned& v) {
   r.low = limbs.empty() ? 0 : limbs.front();
   for (int k = 0; k < 3; ++k) {
     Wide acc = 0;
-    for (auto it = limbs.rbegin(); it != limbs.rend(); ++it) acc = ((acc << 64) | *it) % kPrimes[k];
+    for (std::size_t i = limbs.size(); i-- > 0;) acc = ((acc << 64) | limbs[i]) % kPrimes[k];
     r.mod[k] = static_cast<std::uint64_t>(acc);
   }
   return r;
@@ -118,21 +118,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     significant += seen_nonzero;
   }
 
-  const auto value = BigUnsigned::from_decimal(digits);
-  fuzz::check(value.has_value(), "digits convert", context);
-  fuzz::check(residues_of_value(*value) == residues_of_digits(digits),
+  const quorvan::DigitsReading read = BigUnsigned::from_decimal(digits);
+  fuzz::check(read.valid, "digits convert", context);
+  const BigUnsigned& value = read.value;
+  fuzz::check(residues_of_value(value) == residues_of_digits(digits),
               "the value agrees with the digits modulo 2^64 and three primes", context);
-  fuzz::check(value->limbs().empty() || value->limbs().back() != 0, "no zero limb at the top",
+  fuzz::check(value.limbs().empty() || value.limbs().back() != 0, "no zero limb at the top",
               context);
   if (significant > 0) {
     // 10^(s-1) <= v < 10^s, so its bit length lies within these bounds.
     const double bits_low = static_cast<double>(significant - 1) * std::log2(10.0);
     const double bits_high = static_cast<double>(significant) * std::log2(10.0);
-    const auto bits = static_cast<double>(value->bit_length());
+    const auto bits = static_cast<double>(value.bit_length());
     fuzz::check(bits >= bits_low && bits <= bits_high + 1, "bit length fits the digit count",
                 context);
   } else {
-    fuzz::check(value->is_zero(), "only zeros is zero", context);
+    fuzz::check(value.is_zero(), "only zeros is zero", context);
   }
   return 0;
 }

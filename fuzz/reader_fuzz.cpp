@@ -29,14 +29,14 @@ std::string describe(const std::vector<Token>& tokens) {
       case quorvan::TokenKind::Punct:
         out += "punct(" + std::string(1, static_cast<char>(t.ch)) + ") ";
         break;
-      case quorvan::TokenKind::Ident: out += "ident(" + std::string(t.text()) + ") "; break;
-      case quorvan::TokenKind::Literal: out += "lit(" + std::string(t.text()) + ") "; break;
+      case quorvan::TokenKind::Ident: out += "ident(" + fuzz::text_of(t.text()) + ") "; break;
+      case quorvan::TokenKind::Literal: out += "lit(" + fuzz::text_of(t.text()) + ") "; break;
     }
   }
   return out;
 }
 
-bool same_records(const quorvan::TokenStream& a, const quorvan::TokenStream& b) {
+bool same_records(quorvan::TokenView a, quorvan::TokenView b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     const Token& x = a[i];
@@ -53,7 +53,7 @@ bool same_records(const quorvan::TokenStream& a, const quorvan::TokenStream& b) 
 // What the C entry hands its sink, copied out during the call.
 struct Received {
   int calls = 0;
-  quorvan::TokenStream tokens;
+  std::vector<Token> tokens;
 };
 
 extern "C" void receive(void* context, const Token* tokens, std::size_t count) {
@@ -71,18 +71,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const quorvan::LiteralReading got = quorvan::read_integer_literal(stream.tokens);
   const fuzz::ReferenceReading want = fuzz::reference_read(stream.tokens);
-  fuzz::check(got.literal.has_value() == !want.refusal.has_value(), "accepts or refuses alike",
+  fuzz::check(got.accepted == !want.refusal.has_value(), "accepts or refuses alike",
               context);
   if (want.refusal) {
     fuzz::check(got.diagnostic.message == want.refusal->message, "refusal message", context);
     fuzz::check(got.diagnostic.span == want.refusal->span, "refusal span", context);
   } else {
-    fuzz::check(got.literal->span == want.span, "literal span", context);
-    fuzz::check(got.literal->text.data() == want.literal->text_data &&
-                    got.literal->text.size() == want.literal->text_size,
+    fuzz::check(got.literal.span == want.span, "literal span", context);
+    fuzz::check(got.literal.text.data() == want.literal->text_data &&
+                    got.literal.text.size() == want.literal->text_size,
                 "literal text is the token's own", context);
     const auto value = quorvan::BigUnsigned::from_digits(want.parsed->digits, want.parsed->radix);
-    fuzz::check(value && *value == got.literal->value, "literal value", context);
+    fuzz::check(value.valid && value.value == got.literal.value, "literal value", context);
   }
 
   const auto [cut, was_cut] = fuzz::bridge_cut(stream.tokens);
@@ -104,15 +104,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto diagnostic = fuzz::as_diagnostic(whole.tokens)) {
       fuzz::check(fuzz::is_one_of_the_messages(diagnostic->message), "a known message", context);
       fuzz::check(diagnostic->span.index < stream.span_count, "a span that exists", context);
-      fuzz::check(!got.literal || macro == QUORVAN_BYTES,
+      fuzz::check(!got.accepted || macro == QUORVAN_BYTES,
                   "bytesmin refuses only what the reader refuses", context);
-      fuzz::check(got.literal || (diagnostic->message == got.diagnostic.message &&
+      fuzz::check(got.accepted || (diagnostic->message == got.diagnostic.message &&
                                   diagnostic->span == got.diagnostic.span),
                   "a reading refusal is the output", context);
     } else {
       fuzz::check(fuzz::as_byte_array(whole.tokens).has_value(), "a byte array or an error",
                   context);
-      fuzz::check(got.literal.has_value(), "an array only for a literal", context);
+      fuzz::check(got.accepted, "an array only for a literal", context);
     }
   }
   return 0;

@@ -15,6 +15,7 @@
 #include "big_unsigned.h"
 #include "diagnostic.h"
 #include "expansion.h"
+#include "integer_text.h"
 #include "token.h"
 
 namespace fuzz {
@@ -60,14 +61,23 @@ inline void check(bool ok, const char* what, std::string_view context) {
   if (!ok) fail(what, context);
 }
 
-inline bool is_one_of_the_messages(std::string_view m) noexcept {
+// The core's text views as standard strings, and its integer rule with
+// std::optional, as the oracles use them.
+inline std::string text_of(quorvan::TextView text) { return std::string(text.data(), text.size()); }
+inline std::optional<quorvan::IntegerText> integer_text(quorvan::TextView text) {
+  const quorvan::IntegerText parsed = quorvan::parse_integer_text(text);
+  if (!parsed.valid) return std::nullopt;
+  return parsed;
+}
+
+inline bool is_one_of_the_messages(quorvan::TextView m) noexcept {
   namespace msg = quorvan::messages;
   return m == msg::kEndOfInput || m == msg::kExpectedIntegerLiteral || m == msg::kUnexpectedToken ||
          m == msg::kNegative || m == msg::kLeadingZerosDecimal || m == msg::kLeadingZerosOctal;
 }
 
 // The bytes of a byte-array expression, or nothing if `out` has another shape.
-inline std::optional<std::vector<std::uint8_t>> as_byte_array(const quorvan::TokenStream& out) {
+inline std::optional<std::vector<std::uint8_t>> as_byte_array(quorvan::TokenView out) {
   using quorvan::TokenKind;
   if (out.size() < 2 || !out.front().is_group_open(quorvan::Delimiter::Bracket) ||
       out.back().kind != TokenKind::GroupClose) {
@@ -93,7 +103,7 @@ inline std::optional<std::vector<std::uint8_t>> as_byte_array(const quorvan::Tok
 
 // The diagnostic of a compile-error invocation, or nothing if `out` has
 // another shape.
-inline std::optional<quorvan::Diagnostic> as_diagnostic(const quorvan::TokenStream& out) {
+inline std::optional<quorvan::Diagnostic> as_diagnostic(quorvan::TokenView out) {
   using namespace quorvan;
   if (out.size() != 10) return std::nullopt;
   const Span s = out[0].span;
@@ -130,7 +140,7 @@ inline std::string to_hex_digits(const std::vector<std::uint8_t>& bytes) {
 }
 
 inline quorvan::BigUnsigned value_of_bytes(const std::vector<std::uint8_t>& bytes) {
-  return *quorvan::BigUnsigned::from_digits(to_hex_digits(bytes), 16);
+  return quorvan::BigUnsigned::from_digits(to_hex_digits(bytes), 16).value;
 }
 
 }  // namespace fuzz

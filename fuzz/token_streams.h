@@ -198,12 +198,12 @@ inline ReferenceReading reference_read(const std::vector<Token>& flat) {
   };
   std::size_t literal_at = 0;
   std::string negated;
-  if (is_literal(0) && (r.parsed = quorvan::parse_integer_text(order[0]->text()))) {
+  if (is_literal(0) && (r.parsed = integer_text(order[0]->text()))) {
     r.span = order[0]->span;
   } else if (!order.empty() && order[0]->kind == TokenKind::Punct && order[0]->ch == U'-' &&
              is_literal(1)) {
-    negated = "-" + std::string(order[1]->text());
-    r.parsed = quorvan::parse_integer_text(negated);
+    negated = "-" + text_of(order[1]->text());
+    r.parsed = integer_text(negated);
     literal_at = 1;
     r.span = order[0]->span;
   }
@@ -221,7 +221,7 @@ inline ReferenceReading reference_read(const std::vector<Token>& flat) {
   }
   r.literal = order[literal_at];
   // The digits must point into the token's own text, which outlives `negated`.
-  r.parsed = quorvan::parse_integer_text(r.literal->text());
+  r.parsed = integer_text(r.literal->text());
   return r;
 }
 

@@ -30,14 +30,15 @@ TEST(Guarded, TurnsExceptionsIntoStatuses) {
             Status::InternalError);
   EXPECT_EQ(guarded([]() -> Expansion { throw 42; }).status, Status::InternalError);
 
-  const Expansion passed = guarded([] { return Expansion{Status::Ok, emit_byte_array({7})}; });
+  const std::vector<std::uint8_t> seven = {7};
+  const Expansion passed = guarded([&] { return Expansion{Status::Ok, emit_byte_array(seven)}; });
   EXPECT_EQ(render(passed), "[7]");
 }
 
 // Records every call of the sink, copying what it receives while it is valid.
 struct RecordingSink {
   int calls = 0;
-  TokenStream received;
+  std::vector<Token> received;
 
   quorvan_sink sink() { return quorvan_sink{this, &RecordingSink::receive}; }
 
@@ -77,7 +78,7 @@ TEST(QuorvanExpand, CallsTheSinkOnceOnSuccess) {
     RecordingSink sink;
     EXPECT_EQ(expand_through_abi(c.macro, stream.view(), c.cut, sizeof(Token), sink), Status::Ok);
     EXPECT_EQ(sink.calls, 1);
-    EXPECT_EQ(render(Expansion{Status::Ok, sink.received}), c.expected);
+    EXPECT_EQ(render(Status::Ok, sink.received), c.expected);
   }
 }
 

@@ -8,12 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "decimal.h"
 #include "printing.h"
 
 namespace quorvan {
 namespace {
 
 using testing::escaped;
+using testing::to_decimal;
+using testing::to_vector;
 
 constexpr std::uint64_t kMax64 = ~std::uint64_t{0};
 
@@ -61,10 +64,10 @@ std::vector<BoundaryCase> boundary_cases() {
 TEST(BigUnsigned, BuildsValuesAtLimbBoundaries) {
   for (const BoundaryCase& c : boundary_cases()) {
     SCOPED_TRACE("radix " + std::to_string(c.radix) + " " + c.digits);
-    const auto value = BigUnsigned::from_digits(c.digits, c.radix);
-    ASSERT_TRUE(value.has_value());
-    EXPECT_EQ(value->limbs(), c.limbs);
-    EXPECT_EQ(value->bit_length(), c.bit_length);
+    const auto read = BigUnsigned::from_digits(c.digits, c.radix);
+    ASSERT_TRUE(read.valid);
+    EXPECT_EQ(to_vector(read.value.limbs()), c.limbs);
+    EXPECT_EQ(read.value.bit_length(), c.bit_length);
   }
 }
 
@@ -100,9 +103,9 @@ TEST(BigUnsigned, GivesBigEndianBytesWithoutLeadingZeroBytes) {
       {"10000000000000000000000000000000", {16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const BytesCase& c : cases) {
-    const auto value = BigUnsigned::from_digits(c.hex, 16);
-    ASSERT_TRUE(value.has_value()) << c.hex;
-    EXPECT_EQ(value->to_big_endian_bytes(), c.bytes) << c.hex;
+    const auto read = BigUnsigned::from_digits(c.hex, 16);
+    ASSERT_TRUE(read.valid) << c.hex;
+    EXPECT_EQ(to_vector(read.value.to_big_endian_bytes()), c.bytes) << c.hex;
   }
 }
 
@@ -155,21 +158,21 @@ TEST(BigUnsigned, AgreesInEveryRadixForAHundredDigitValue) {
   SCOPED_TRACE("hex " + hex + "\ndecimal " + decimal);
 
   const auto from_hex = BigUnsigned::from_digits(hex, 16);
-  ASSERT_TRUE(from_hex.has_value());
-  EXPECT_EQ(from_hex->bit_length(), 400u);
+  ASSERT_TRUE(from_hex.valid);
+  EXPECT_EQ(from_hex.value.bit_length(), 400u);
   const std::pair<std::string, unsigned> renderings[] = {{decimal, 10}, {binary, 2}, {octal, 8}};
   for (const auto& [digits, radix] : renderings) {
-    const auto value = BigUnsigned::from_digits(digits, radix);
-    ASSERT_TRUE(value.has_value()) << "radix " << radix;
-    EXPECT_EQ(*value, *from_hex) << "radix " << radix << ": " << digits;
+    const auto read = BigUnsigned::from_digits(digits, radix);
+    ASSERT_TRUE(read.valid) << "radix " << radix;
+    EXPECT_EQ(read.value, from_hex.value) << "radix " << radix << ": " << digits;
   }
-  EXPECT_EQ(from_hex->to_decimal(), decimal);
+  EXPECT_EQ(to_decimal(from_hex.value), decimal);
 
   std::vector<std::uint8_t> bytes;
   for (std::size_t i = 0; i < hex.size(); i += 2) {
     bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   }
-  EXPECT_EQ(from_hex->to_big_endian_bytes(), bytes);
+  EXPECT_EQ(to_vector(from_hex.value.to_big_endian_bytes()), bytes);
 }
 
 TEST(BigUnsigned, WritesDecimalWithoutLeadingZeros) {
@@ -186,13 +189,13 @@ TEST(BigUnsigned, WritesDecimalWithoutLeadingZeros) {
       "123456789" + repeat('0', 40) + "987654321",
   };
   for (const std::string& decimal : cases) {
-    const auto value = BigUnsigned::from_decimal(decimal);
-    ASSERT_TRUE(value.has_value()) << decimal;
-    EXPECT_EQ(value->to_decimal(), decimal);
+    const auto read = BigUnsigned::from_decimal(decimal);
+    ASSERT_TRUE(read.valid) << decimal;
+    EXPECT_EQ(to_decimal(read.value), decimal);
   }
-  EXPECT_EQ(BigUnsigned::from_decimal("000123")->to_decimal(), "123");
-  EXPECT_EQ(BigUnsigned().to_decimal(), "0");
-  EXPECT_EQ(BigUnsigned(kMax64).to_decimal(), "18446744073709551615");
+  EXPECT_EQ(to_decimal(BigUnsigned::from_decimal("000123").value), "123");
+  EXPECT_EQ(to_decimal(BigUnsigned()), "0");
+  EXPECT_EQ(to_decimal(BigUnsigned(kMax64)), "18446744073709551615");
 }
 
 TEST(BigUnsigned, RefusesDigitsOutsideTheRadix) {
@@ -207,7 +210,7 @@ TEST(BigUnsigned, RefusesDigitsOutsideTheRadix) {
       {"1", 36},  {"\xff", 16}, {"1u8", 10},
   };
   for (const InvalidCase& c : cases) {
-    EXPECT_FALSE(BigUnsigned::from_digits(c.digits, c.radix).has_value())
+    EXPECT_FALSE(BigUnsigned::from_digits(c.digits, c.radix).valid)
         << escaped(c.digits) << " radix " << c.radix;
   }
 }

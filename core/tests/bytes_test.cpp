@@ -25,9 +25,9 @@ using testing::single_literal;
 TEST(RadixForm, ReadsOnlyALowerCasePrefixInTheFirstTwoCharacters) {
   struct FormCase {
     std::string_view text;
-    std::string_view name;
+    TextView name;
     unsigned bits_per_digit;
-    std::string_view digit_text;
+    TextView digit_text;
   };
   // literal text | form | bits per digit | digit text
   const FormCase cases[] = {
@@ -212,20 +212,21 @@ TEST(ByteWidth, ComputesOrRefusesOnOverflow) {
       {7, 1, 1, 1},
       {8, 1, 1, 2},
       {3, 0, 9, 2},  // no bits per digit: the zeros add nothing
-      // the largest sums that still fit, and one more
-      {0, 0, kMax64 - 7, kMax / 8},
-      {0, 0, kMax64 - 6, std::nullopt},
-      {0, 0, kMax64, std::nullopt},
+      // the largest sums that still fit a size, and one more
+      {0, 0, kMax - 7, kMax / 8},
+      {0, 0, kMax - 6, std::nullopt},
+      {0, 0, kMax64, std::nullopt},  // on a 32-bit host the bit count itself does not fit
       {kMax / 4 - 1, 4, 0, kMax / 8},
       {kMax / 4, 4, 0, std::nullopt},  // z * d + 7 overflows
       {kMax / 4 + 1, 4, 0, std::nullopt},  // z * d overflows
       {kMax, 1, 0, std::nullopt},
       {kMax, 4, 0, std::nullopt},
-      {kMax / 2, 1, kMax64 / 2, std::nullopt},  // L + S + 7 overflows
-      {1, 1, kMax64, std::nullopt},            // L + S overflows
+      {kMax / 2, 1, kMax / 2, std::nullopt},  // L + S + 7 overflows
+      {1, 1, kMax, std::nullopt},             // L + S overflows
   };
   for (const WidthCase& c : cases) {
-    EXPECT_EQ(byte_width(c.zeros, c.bits_per_digit, c.significant_bits), c.width)
+    const CheckedSize width = byte_width(c.zeros, c.bits_per_digit, c.significant_bits);
+    EXPECT_EQ(width.overflow ? std::nullopt : std::optional<std::size_t>(width.value), c.width)
         << c.zeros << " zeros of " << c.bits_per_digit << " bits, " << c.significant_bits
         << " significant bits";
   }

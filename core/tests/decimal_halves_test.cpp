@@ -9,9 +9,12 @@
 #include <string>
 
 #include "big_unsigned.h"
+#include "decimal.h"
 
 namespace quorvan {
 namespace {
+
+using testing::to_decimal;
 
 std::string random_decimal(std::size_t digits, unsigned seed) {
   std::mt19937 rng(seed);
@@ -36,10 +39,11 @@ TEST(DecimalByHalves, RoundTripsAcrossEveryThreshold) {
   // 64-chunk pieces and Karatsuba products above 32 limbs
   for (std::size_t digits : {19'999u, 20'000u, 20'001u, 20'007u, 20'026u, 40'000u, 65'537u, 120'000u}) {
     const std::string text = random_decimal(digits, static_cast<unsigned>(digits));
-    const auto value = BigUnsigned::from_decimal(text);
-    ASSERT_TRUE(value) << text;
-    EXPECT_EQ(value->to_decimal(), text) << digits << " digits";
-    EXPECT_EQ(BigUnsigned::from_decimal(with_separators(text)), value) << digits << " digits, separated";
+    const auto read = BigUnsigned::from_decimal(text);
+    ASSERT_TRUE(read.valid) << text;
+    EXPECT_EQ(to_decimal(read.value), text) << digits << " digits";
+    EXPECT_TRUE(BigUnsigned::from_decimal(with_separators(text)).value == read.value)
+        << digits << " digits, separated";
   }
 }
 
@@ -49,11 +53,11 @@ TEST(DecimalByHalves, KeepsStructureOfZerosAndNines) {
   const std::string nines(30'000, '9');
   const std::string one_then_zeros = "1" + std::string(30'000, '0');
   const std::string zeros_then_one = std::string(29'999, '0') + "1";
-  ASSERT_TRUE(BigUnsigned::from_decimal(nines));
-  EXPECT_EQ(BigUnsigned::from_decimal(nines)->to_decimal(), nines);
-  EXPECT_EQ(BigUnsigned::from_decimal(one_then_zeros)->to_decimal(), one_then_zeros);
-  EXPECT_EQ(BigUnsigned::from_decimal(zeros_then_one)->to_decimal(), "1");
-  EXPECT_TRUE(BigUnsigned::from_decimal(std::string(50'000, '0'))->is_zero());
+  ASSERT_TRUE(BigUnsigned::from_decimal(nines).valid);
+  EXPECT_EQ(to_decimal(BigUnsigned::from_decimal(nines).value), nines);
+  EXPECT_EQ(to_decimal(BigUnsigned::from_decimal(one_then_zeros).value), one_then_zeros);
+  EXPECT_EQ(to_decimal(BigUnsigned::from_decimal(zeros_then_one).value), "1");
+  EXPECT_TRUE(BigUnsigned::from_decimal(std::string(50'000, '0')).value.is_zero());
 }
 
 TEST(DecimalByHalves, RefusesANonDigitAnywhere) {
@@ -61,7 +65,7 @@ TEST(DecimalByHalves, RefusesANonDigitAnywhere) {
   for (std::size_t at : {std::size_t{0}, std::size_t{19'999}, std::size_t{39'999}}) {
     std::string bad = text;
     bad[at] = 'a';
-    EXPECT_FALSE(BigUnsigned::from_decimal(bad)) << "non-digit at " << at;
+    EXPECT_FALSE(BigUnsigned::from_decimal(bad).valid) << "non-digit at " << at;
   }
 }
 

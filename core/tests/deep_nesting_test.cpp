@@ -36,9 +36,9 @@ std::vector<Token> nested(Delimiter delimiter, std::size_t depth, const std::vec
 TEST(DeepNesting, ReadsThroughAMillionUndelimitedGroups) {
   const std::vector<Token> input = nested(Delimiter::None, kDepth, {quorvan::make_literal("5", Span{3})});
   const quorvan::LiteralReading reading = quorvan::read_integer_literal(input);
-  ASSERT_TRUE(reading.literal.has_value());
-  EXPECT_EQ(reading.literal->value, quorvan::BigUnsigned(5));
-  EXPECT_EQ(reading.literal->span, Span{3});
+  ASSERT_TRUE(reading.accepted);
+  EXPECT_EQ(reading.literal.value, quorvan::BigUnsigned(5));
+  EXPECT_EQ(reading.literal.span, Span{3});
 }
 
 TEST(DeepNesting, SkipsAMillionGroupsInsideADelimitedOne) {
@@ -47,7 +47,7 @@ TEST(DeepNesting, SkipsAMillionGroupsInsideADelimitedOne) {
   const std::vector<Token> input =
       nested(Delimiter::Parenthesis, kDepth, {}, {quorvan::make_literal("5", Span{3})});
   const quorvan::LiteralReading reading = quorvan::read_integer_literal(input);
-  ASSERT_FALSE(reading.literal.has_value());
+  ASSERT_FALSE(reading.accepted);
   EXPECT_EQ(reading.diagnostic.message, quorvan::messages::kExpectedIntegerLiteral);
   EXPECT_EQ(reading.diagnostic.span, Span{2});  // the outermost group's opening delimiter
 }

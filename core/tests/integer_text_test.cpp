@@ -5,12 +5,14 @@
 #include <string_view>
 
 #include "big_unsigned.h"
+#include "decimal.h"
 #include "printing.h"
 
 namespace quorvan {
 namespace {
 
 using testing::escaped;
+using testing::to_decimal;
 
 struct IntegerCase {
   std::string_view text;
@@ -138,28 +140,28 @@ TEST(ParseIntegerText, FollowsTheIntegerRule) {
     SCOPED_TRACE(escaped(c.text));
     const auto parsed = parse_integer_text(c.text);
     if (c.radix == kNot) {
-      EXPECT_FALSE(parsed.has_value()) << "radix " << parsed->radix << ", suffix "
-                                       << escaped(parsed->suffix);
+      EXPECT_FALSE(parsed.valid) << "radix " << parsed.radix << ", suffix "
+                                       << escaped(parsed.suffix);
       continue;
     }
-    ASSERT_TRUE(parsed.has_value());
-    EXPECT_EQ(parsed->radix, c.radix);
-    EXPECT_EQ(parsed->negative, c.negative);
-    EXPECT_EQ(escaped(parsed->suffix), escaped(c.suffix));
-    const auto value = BigUnsigned::from_digits(parsed->digits, parsed->radix);
-    ASSERT_TRUE(value.has_value()) << "digits " << escaped(parsed->digits);
-    EXPECT_EQ(value->to_decimal(), c.value);
+    ASSERT_TRUE(parsed.valid);
+    EXPECT_EQ(parsed.radix, c.radix);
+    EXPECT_EQ(parsed.negative, c.negative);
+    EXPECT_EQ(escaped(parsed.suffix), escaped(c.suffix));
+    const auto read = BigUnsigned::from_digits(parsed.digits, parsed.radix);
+    ASSERT_TRUE(read.valid) << "digits " << escaped(parsed.digits);
+    EXPECT_EQ(to_decimal(read.value), c.value);
   }
 }
 
 // The reader hands out views into the literal's own text.
 TEST(ParseIntegerText, ViewsPointIntoTheText) {
-  constexpr std::string_view text = "0x00_FFu16";
+  constexpr TextView text = "0x00_FFu16";
   const auto parsed = parse_integer_text(text);
-  ASSERT_TRUE(parsed.has_value());
-  EXPECT_EQ(parsed->digits, "00_FF");
-  EXPECT_EQ(parsed->digits.data(), text.data() + 2);
-  EXPECT_EQ(parsed->suffix.data(), text.data() + 7);
+  ASSERT_TRUE(parsed.valid);
+  EXPECT_EQ(parsed.digits, "00_FF");
+  EXPECT_EQ(parsed.digits.data(), text.data() + 2);
+  EXPECT_EQ(parsed.suffix.data(), text.data() + 7);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "decimal.h"
 #include "generated_streams.h"
 #include "integer_text.h"
 #include "printing.h"
@@ -18,16 +19,19 @@ using testing::cut_after_tokens;
 using testing::describe;
 using testing::generated_inputs;
 using testing::single_literal;
+using testing::text_of;
+using testing::to_decimal;
+using testing::to_vector;
 using testing::tokens;
 using testing::without_delimited_contents;
 
-constexpr std::string_view kOk = "";
+constexpr TextView kOk = "";
 
 struct ReaderCase {
-  std::string_view input;    // words of token_builders.h; `@`/`@@` marks the expected span
-  std::string_view message;  // kOk for a literal
-  std::string_view value;    // in decimal, for a literal
-  std::string_view text;     // the literal's text, for a literal
+  std::string_view input;  // words of token_builders.h; `@`/`@@` marks the expected span
+  TextView message;        // kOk for a literal
+  TextView value;          // in decimal, for a literal
+  TextView text;           // the literal's text, for a literal
 };
 
 // input | message | value | text
@@ -118,13 +122,13 @@ const ReaderCase kReaderCases[] = {
 // Whether two readings are the same: the same literal (value, text and
 // where the text lives, span) or the same diagnostic.
 ::testing::AssertionResult same_reading(const LiteralReading& a, const LiteralReading& b) {
-  if (a.literal.has_value() != b.literal.has_value()) {
+  if (a.accepted != b.accepted) {
     return ::testing::AssertionFailure() << "one reads a literal, the other does not";
   }
-  if (a.literal) {
-    if (a.literal->value != b.literal->value || a.literal->span != b.literal->span ||
-        a.literal->text.data() != b.literal->text.data() ||
-        a.literal->text.size() != b.literal->text.size()) {
+  if (a.accepted) {
+    if (a.literal.value != b.literal.value || a.literal.span != b.literal.span ||
+        a.literal.text.data() != b.literal.text.data() ||
+        a.literal.text.size() != b.literal.text.size()) {
       return ::testing::AssertionFailure() << "different literals";
     }
   } else if (a.diagnostic.message != b.diagnostic.message ||
@@ -142,13 +146,13 @@ TEST(ReadIntegerLiteral, ReadsOrRefusesEachCase) {
     SCOPED_TRACE(std::string(c.input) + "  " + describe(stream.view()));
     const LiteralReading reading = read_integer_literal(stream.view());
     if (c.message == kOk) {
-      ASSERT_TRUE(reading.literal.has_value())
+      ASSERT_TRUE(reading.accepted)
           << "\"" << reading.diagnostic.message << "\" at " << reading.diagnostic.span.index;
-      EXPECT_EQ(reading.literal->value.to_decimal(), c.value);
-      EXPECT_EQ(reading.literal->text, c.text);
-      EXPECT_EQ(reading.literal->span, stream.expected);
+      EXPECT_EQ(to_decimal(reading.literal.value), text_of(c.value));
+      EXPECT_EQ(reading.literal.text, c.text);
+      EXPECT_EQ(reading.literal.span, stream.expected);
     } else {
-      ASSERT_FALSE(reading.literal.has_value()) << reading.literal->value.to_decimal();
+      ASSERT_FALSE(reading.accepted) << to_decimal(reading.literal.value);
       EXPECT_EQ(reading.diagnostic.message, c.message);
       EXPECT_EQ(reading.diagnostic.span, stream.expected);
     }
@@ -162,29 +166,29 @@ TEST(ReadIntegerLiteral, ReadsOrRefusesEachCase) {
 TEST(ReadIntegerLiteral, TextPointsAtTheLiteralToken) {
   const auto plain = tokens("<< 0x00_FFu16 >>");
   const LiteralReading read = read_integer_literal(plain.view());
-  ASSERT_TRUE(read.literal.has_value());
-  EXPECT_EQ(read.literal->text.data(), plain.records[1].text_data);
+  ASSERT_TRUE(read.accepted);
+  EXPECT_EQ(read.literal.text.data(), plain.records[1].text_data);
 }
 
 TEST(ReadIntegerLiteral, ReadsAHundredDigitLiteralExactly) {
   const std::string hex = "0x" + std::string(25, 'f') + std::string(50, '0') + std::string(25, 'f');
   const auto stream = single_literal(hex);
   const LiteralReading reading = read_integer_literal(stream.view());
-  ASSERT_TRUE(reading.literal.has_value());
-  EXPECT_EQ(reading.literal->value.bit_length(), 400u);
+  ASSERT_TRUE(reading.accepted);
+  EXPECT_EQ(reading.literal.value.bit_length(), 400u);
   // 25 f's are twelve bytes and a half, on either side of 50 zeros.
   std::vector<std::uint8_t> expected(12, 0xff);
   expected.push_back(0xf0);
   expected.insert(expected.end(), 24, 0x00);
   expected.push_back(0x0f);
   expected.insert(expected.end(), 12, 0xff);
-  EXPECT_EQ(reading.literal->value.to_big_endian_bytes(), expected);
+  EXPECT_EQ(to_vector(reading.literal.value.to_big_endian_bytes()), expected);
 }
 
 // A small model of the reader, over the input flattened to reading order:
 // an oracle for generated streams.
 LiteralReading model_reading(TokenView input) {
-  if (input.empty()) return {std::nullopt, {messages::kEndOfInput, Span::call_site()}};
+  if (input.empty()) return {false, {}, {messages::kEndOfInput, Span::call_site()}};
   const Span head = input[0].kind == TokenKind::GroupOpen ? input[0].span_open : input[0].span;
   std::vector<const Token*> order;
   for (std::size_t i = 0; i < input.size(); ++i) {
@@ -201,8 +205,8 @@ LiteralReading model_reading(TokenView input) {
   }
   const auto is_integer = [&](std::size_t i, bool negated) {
     if (i >= order.size() || order[i]->kind != TokenKind::Literal) return false;
-    const std::string text = (negated ? "-" : "") + std::string(order[i]->text());
-    return parse_integer_text(text).has_value();
+    const std::string text = (negated ? "-" : "") + text_of(order[i]->text());
+    return parse_integer_text(text).valid;
   };
   std::size_t literal;
   if (is_integer(0, false)) {
@@ -211,15 +215,16 @@ LiteralReading model_reading(TokenView input) {
              is_integer(1, true)) {
     literal = 1;
   } else {
-    return {std::nullopt, {messages::kExpectedIntegerLiteral, head}};
+    return {false, {}, {messages::kExpectedIntegerLiteral, head}};
   }
   if (literal + 1 < order.size()) {
-    return {std::nullopt, {messages::kUnexpectedToken, order[literal + 1]->span}};
+    return {false, {}, {messages::kUnexpectedToken, order[literal + 1]->span}};
   }
-  const std::string_view text = order[literal]->text();
-  if (literal == 1 || text[0] == '-') return {std::nullopt, {messages::kNegative, order[0]->span}};
+  const TextView text = order[literal]->text();
+  if (literal == 1 || text[0] == '-') return {false, {}, {messages::kNegative, order[0]->span}};
   const auto parsed = parse_integer_text(text);
-  return {IntegerLiteral{*BigUnsigned::from_digits(parsed->digits, parsed->radix), text,
+  return {true,
+          IntegerLiteral{BigUnsigned::from_digits(parsed.digits, parsed.radix).value, text,
                          order[0]->span},
           {}};
 }

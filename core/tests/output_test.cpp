@@ -22,25 +22,25 @@ struct Expected {
   Spacing spacing;      // Punct
   LiteralKind literal_kind;
   std::uint8_t byte;      // U8Suffixed literal
-  std::string_view text;  // Ident, String literal
+  TextView text;  // Ident, String literal
 };
 
 Expected open(Delimiter d) { return {TokenKind::GroupOpen, d, 0, Spacing::Alone, {}, 0, {}}; }
 Expected close() { return {TokenKind::GroupClose, Delimiter::None, 0, Spacing::Alone, {}, 0, {}}; }
 Expected punct(char32_t ch, Spacing s) { return {TokenKind::Punct, Delimiter::None, ch, s, {}, 0, {}}; }
-Expected ident(std::string_view name) {
+Expected ident(TextView name) {
   return {TokenKind::Ident, Delimiter::None, 0, Spacing::Alone, {}, 0, name};
 }
 Expected u8_literal(std::uint8_t b) {
   return {TokenKind::Literal, Delimiter::None, 0, Spacing::Alone, LiteralKind::U8Suffixed, b, {}};
 }
-Expected string_literal(std::string_view content) {
+Expected string_literal(TextView content) {
   return {TokenKind::Literal, Delimiter::None, 0, Spacing::Alone, LiteralKind::String, 0, content};
 }
 
 // Compares `actual` with `expected` record by record, looking only at the
 // fields each kind uses, and requires every span (and span_open) to be `span`.
-void expect_records(const TokenStream& actual, const std::vector<Expected>& expected, Span span) {
+void expect_records(TokenView actual, const std::vector<Expected>& expected, Span span) {
   SCOPED_TRACE(describe(actual));
   ASSERT_EQ(actual.size(), expected.size());
   for (std::size_t i = 0; i < actual.size(); ++i) {
@@ -124,7 +124,7 @@ TEST(DiagnosticTokens, BuildsTheCompileErrorInvocationAtTheSpan) {
 TEST(DiagnosticTokens, CarriesTheMessageTextAsGiven) {
   // The string literal is made by the bridge, which escapes; the core passes
   // the text through untouched, quotes and backslashes included.
-  constexpr std::string_view message = "a \"quoted\" \\ 'message'";
+  constexpr TextView message = "a \"quoted\" \\ 'message'";
   const TokenStream out = diagnostic_tokens(Diagnostic{message, Span::call_site()});
   ASSERT_EQ(out.size(), 10u);
   EXPECT_EQ(out[8].text(), message);

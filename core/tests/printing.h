@@ -6,18 +6,36 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "buffer.h"
 #include "token.h"
+#include "view.h"
 
 namespace quorvan {
 
 inline void PrintTo(Span span, std::ostream* os) { *os << "span " << span.index; }
 
+inline std::ostream& operator<<(std::ostream& os, TextView text) {
+  return os.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
 namespace testing {
 
+// The core's views and buffers as standard containers, for comparisons and
+// printing.
+inline std::string text_of(TextView text) { return std::string(text.data(), text.size()); }
+template <typename T>
+std::vector<T> to_vector(View<T> elements) {
+  return std::vector<T>(elements.begin(), elements.end());
+}
+template <typename T>
+std::vector<T> to_vector(const Buffer<T>& elements) {
+  return to_vector(elements.view());
+}
+
 // `text` between backquotes, with control and non-ASCII bytes as \xNN.
-inline std::string escaped(std::string_view text) {
+inline std::string escaped(TextView text) {
   std::string out = "`";
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -47,7 +65,7 @@ inline std::string describe(TokenView input) {
         continue;
       case TokenKind::GroupClose: out += "close"; break;
       case TokenKind::Punct: out += static_cast<char>(t.ch); break;
-      case TokenKind::Ident: out += std::string(t.text()); break;
+      case TokenKind::Ident: out += text_of(t.text()); break;
       case TokenKind::Literal: out += "lit:" + escaped(t.text()); break;
     }
     out += "#" + std::to_string(t.span.index);
@@ -56,6 +74,9 @@ inline std::string describe(TokenView input) {
 }
 
 }  // namespace testing
+
+inline void PrintTo(TextView text, std::ostream* os) { *os << testing::escaped(text); }
+
 }  // namespace quorvan
 
 #endif  // QUORVAN_TESTS_PRINTING_H

@@ -46,7 +46,7 @@ struct Outcome {
 extern "C" void collect(void* context, const Token* tokens, std::size_t count) {
   auto& outcome = *static_cast<Outcome*>(context);
   outcome.tokens.assign(tokens, tokens + count);
-  for (std::size_t i = 0; i < count; ++i) outcome.texts.emplace_back(tokens[i].text());
+  for (std::size_t i = 0; i < count; ++i) outcome.texts.emplace_back(tokens[i].text_data, tokens[i].text_size);
 }
 
 struct Case {

@@ -1,0 +1,112 @@
+// An owned, growable array of trivially copyable elements: limbs, bytes and
+// token records. Move-only, so no copy happens unnoticed; storage comes from
+// `new[]`, so an allocation failure throws std::bad_alloc (which the C entry
+// turns into a status). The sizes are mostly known up front; growth, where
+// it happens, doubles the capacity.
+#ifndef QUORVAN_BUFFER_H
+#define QUORVAN_BUFFER_H
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+#include "view.h"
+
+namespace quorvan {
+
+template <typename T>
+class Buffer {
+  static_assert(std::is_trivially_copyable_v<T>, "elements are copied as bytes");
+
+ public:
+  Buffer() noexcept = default;
+  // `count` elements, each a copy of `fill` (zero by default).
+  explicit Buffer(std::size_t count, const T& fill = T{}) : Buffer() {
+    reserve(count);
+    for (std::size_t i = 0; i < count; ++i) data_[i] = fill;
+    size_ = count;
+  }
+  // A copy of `elements`.
+  explicit Buffer(View<T> elements) : Buffer() {
+    reserve(elements.size());
+    copy(data_, elements.data(), elements.size());
+    size_ = elements.size();
+  }
+  Buffer(Buffer&& other) noexcept
+      : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
+    other.data_ = nullptr;
+    other.size_ = other.capacity_ = 0;
+  }
+  Buffer& operator=(Buffer&& other) noexcept {
+    if (this != &other) {
+      delete[] data_;
+      data_ = other.data_;
+      size_ = other.size_;
+      capacity_ = other.capacity_;
+      other.data_ = nullptr;
+      other.size_ = other.capacity_ = 0;
+    }
+    return *this;
+  }
+  Buffer(const Buffer&) = delete;
+  Buffer& operator=(const Buffer&) = delete;
+  ~Buffer() { delete[] data_; }
+
+  T* data() noexcept { return data_; }
+  const T* data() const noexcept { return data_; }
+  std::size_t size() const noexcept { return size_; }
+  bool empty() const noexcept { return size_ == 0; }
+  T* begin() noexcept { return data_; }
+  T* end() noexcept { return data_ + size_; }
+  const T* begin() const noexcept { return data_; }
+  const T* end() const noexcept { return data_ + size_; }
+  T& operator[](std::size_t i) noexcept { return data_[i]; }
+  const T& operator[](std::size_t i) const noexcept { return data_[i]; }
+  T& front() noexcept { return data_[0]; }
+  const T& front() const noexcept { return data_[0]; }
+  T& back() noexcept { return data_[size_ - 1]; }
+  const T& back() const noexcept { return data_[size_ - 1]; }
+  View<T> view() const noexcept { return {data_, size_}; }
+
+  // Room for `count` elements in all without another allocation.
+  void reserve(std::size_t count) {
+    if (count <= capacity_) return;
+    T* grown = new T[count];
+    copy(grown, data_, size_);
+    delete[] data_;
+    data_ = grown;
+    capacity_ = count;
+  }
+  void push_back(const T& value) {
+    if (size_ == capacity_) {
+      if (capacity_ > ~std::size_t{0} / 2) throw std::bad_alloc();
+      const T kept = value;  // `value` may be one of the elements about to move
+      reserve(capacity_ < 4 ? 4 : 2 * capacity_);
+      data_[size_++] = kept;
+      return;
+    }
+    data_[size_++] = value;
+  }
+  void pop_back() noexcept { --size_; }
+  // Grows to `count` elements, the new ones zero; never shrinks.
+  void grow_to(std::size_t count) {
+    if (count <= size_) return;
+    reserve(count);
+    for (std::size_t i = size_; i < count; ++i) data_[i] = T{};
+    size_ = count;
+  }
+
+ private:
+  static void copy(T* to, const T* from, std::size_t count) noexcept {
+    if (count != 0) std::memcpy(to, from, count * sizeof(T));
+  }
+
+  T* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+}  // namespace quorvan
+
+#endif  // QUORVAN_BUFFER_H

@@ -1,0 +1,217 @@
+// Word arithmetic that C++17 has no portable spelling for: the full product
+// of two 64-bit words, a 128-by-64-bit division, the leading zeros of a word
+// and overflow-checked size arithmetic. Every compiler-specific construct of
+// the core lives here and nowhere else.
+//
+// Each operation exists twice:
+//  - `portable::` is plain C++17 on 32-bit halves, valid on every compiler
+//    and every host, 32-bit ones (where std::size_t is 32 bits) included;
+//  - `native::` uses the compiler's 128-bit type or GCC/Clang builtins, and
+//    exists only where the compiler has them (the QUORVAN_HAS_* macros say
+//    which).
+// `arithmetic::` holds the ones the core calls: native
+// where it exists, portable otherwise, and portable everywhere when
+// QUORVAN_PORTABLE_ARITHMETIC is defined (so that path is tested on every
+// machine). Both sets stay visible so one test binary can compare them.
+#ifndef QUORVAN_PORTABLE_H
+#define QUORVAN_PORTABLE_H
+
+#include <cstddef>
+#include <cstdint>
+
+// The 128-bit type. MSVC has none. clang-cl has one, but its division calls
+// __udivti3, which MSVC's runtime lacks, so only multiplication uses it there.
+#if defined(__SIZEOF_INT128__)
+#define QUORVAN_HAS_INT128 1
+#if !defined(_MSC_VER)
+#define QUORVAN_HAS_INT128_DIVISION 1
+#endif
+#endif
+#if defined(__GNUC__) || defined(__clang__)
+#define QUORVAN_HAS_GNU_BUILTINS 1
+#endif
+
+namespace quorvan {
+
+// A 128-bit unsigned value as two words.
+struct Words {
+  std::uint64_t low;
+  std::uint64_t high;
+};
+
+struct Division {
+  std::uint64_t quotient;
+  std::uint64_t remainder;
+};
+
+// The result of size arithmetic that may not fit: `value` is meaningful
+// only when `overflow` is false.
+struct CheckedSize {
+  std::size_t value;
+  bool overflow;
+};
+
+namespace portable {
+
+constexpr std::uint64_t kLowHalf = 0xffff'ffffu;
+
+// x * y + a + b. Never overflows: (2^64 - 1)^2 + 2 (2^64 - 1) = 2^128 - 1.
+constexpr Words multiply_add(std::uint64_t x, std::uint64_t y, std::uint64_t a,
+                             std::uint64_t b) noexcept {
+  const std::uint64_t x0 = x & kLowHalf, x1 = x >> 32;
+  const std::uint64_t y0 = y & kLowHalf, y1 = y >> 32;
+  const std::uint64_t p00 = x0 * y0, p01 = x0 * y1, p10 = x1 * y0, p11 = x1 * y1;
+  // Below 3 * 2^32: no overflow.
+  const std::uint64_t middle = (p00 >> 32) + (p01 & kLowHalf) + (p10 & kLowHalf);
+  std::uint64_t low = (middle << 32) | (p00 & kLowHalf);
+  std::uint64_t high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
+  low += a;
+  high += low < a ? 1u : 0u;
+  low += b;
+  high += low < b ? 1u : 0u;
+  return {low, high};
+}
+
+// a + b + carry, carry being 0 or 1: the sum's low word and its carry out.
+constexpr Words add_with_carry(std::uint64_t a, std::uint64_t b, std::uint64_t carry) noexcept {
+  const std::uint64_t partial = a + b;
+  const std::uint64_t sum = partial + carry;
+  return {sum, (partial < a ? 1u : 0u) + (sum < partial ? 1u : 0u)};
+}
+
+// For x != 0.
+constexpr unsigned count_leading_zeros(std::uint64_t x) noexcept {
+  unsigned zeros = 0;
+  for (unsigned step = 32; step != 0; step /= 2) {
+    if ((x >> (64 - step)) == 0) {
+      zeros += step;
+      x <<= step;
+    }
+  }
+  return zeros;
+}
+
+// (high * 2^64 + low) / divisor, for high < divisor (so the quotient fits a
+// word; divisor is then never 0). Two steps of schoolbook division in base
+// 2^32 on the divisor shifted until its top bit is set, each step's
+// estimated quotient digit corrected at most twice.
+constexpr Division divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) noexcept {
+  const unsigned shift = count_leading_zeros(divisor);
+  const std::uint64_t d = divisor << shift;
+  const std::uint64_t d1 = d >> 32, d0 = d & kLowHalf;
+  // The dividend shifted alike: n64 holds its top word, n1 and n0 its
+  // lower two half-words.
+  const std::uint64_t n64 = shift == 0 ? high : (high << shift) | (low >> (64 - shift));
+  const std::uint64_t n10 = low << shift;
+  const std::uint64_t n1 = n10 >> 32, n0 = n10 & kLowHalf;
+
+  std::uint64_t q1 = n64 / d1;
+  std::uint64_t rest = n64 - q1 * d1;
+  while (q1 > kLowHalf || q1 * d0 > ((rest << 32) | n1)) {
+    --q1;
+    rest += d1;
+    if (rest > kLowHalf) break;
+  }
+  // Below d, so it fits a word: the wrap-around of the products cancels.
+  const std::uint64_t n21 = (n64 << 32) + n1 - q1 * d;
+
+  std::uint64_t q0 = n21 / d1;
+  rest = n21 - q0 * d1;
+  while (q0 > kLowHalf || q0 * d0 > ((rest << 32) | n0)) {
+    --q0;
+    rest += d1;
+    if (rest > kLowHalf) break;
+  }
+  const std::uint64_t remainder = ((n21 << 32) + n0 - q0 * d) >> shift;
+  return {(q1 << 32) | q0, remainder};
+}
+
+constexpr CheckedSize checked_add(std::size_t a, std::size_t b) noexcept {
+  const std::size_t sum = a + b;
+  return {sum, sum < a};
+}
+
+constexpr CheckedSize checked_multiply(std::size_t a, std::size_t b) noexcept {
+  const std::size_t product = a * b;
+  return {product, a != 0 && product / a != b};
+}
+
+}  // namespace portable
+
+namespace native {
+
+#if defined(QUORVAN_HAS_INT128)
+__extension__ typedef unsigned __int128 Wide;
+
+inline Words multiply_add(std::uint64_t x, std::uint64_t y, std::uint64_t a,
+                          std::uint64_t b) noexcept {
+  const Wide result = static_cast<Wide>(x) * y + a + b;
+  return {static_cast<std::uint64_t>(result), static_cast<std::uint64_t>(result >> 64)};
+}
+
+inline Words add_with_carry(std::uint64_t a, std::uint64_t b, std::uint64_t carry) noexcept {
+  const Wide sum = static_cast<Wide>(a) + b + carry;
+  return {static_cast<std::uint64_t>(sum), static_cast<std::uint64_t>(sum >> 64)};
+}
+#endif
+
+#if defined(QUORVAN_HAS_INT128_DIVISION)
+inline Division divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) noexcept {
+  const Wide dividend = (static_cast<Wide>(high) << 64) | low;
+  return {static_cast<std::uint64_t>(dividend / divisor),
+          static_cast<std::uint64_t>(dividend % divisor)};
+}
+#endif
+
+#if defined(QUORVAN_HAS_GNU_BUILTINS)
+inline unsigned count_leading_zeros(std::uint64_t x) noexcept {
+  return static_cast<unsigned>(__builtin_clzll(x));
+}
+
+inline CheckedSize checked_add(std::size_t a, std::size_t b) noexcept {
+  CheckedSize result{};
+  result.overflow = __builtin_add_overflow(a, b, &result.value);
+  return result;
+}
+
+inline CheckedSize checked_multiply(std::size_t a, std::size_t b) noexcept {
+  CheckedSize result{};
+  result.overflow = __builtin_mul_overflow(a, b, &result.value);
+  return result;
+}
+#endif
+
+}  // namespace native
+
+// The functions the core calls.
+namespace arithmetic {
+
+#if defined(QUORVAN_HAS_INT128) && !defined(QUORVAN_PORTABLE_ARITHMETIC)
+using native::add_with_carry;
+using native::multiply_add;
+#else
+using portable::add_with_carry;
+using portable::multiply_add;
+#endif
+
+#if defined(QUORVAN_HAS_INT128_DIVISION) && !defined(QUORVAN_PORTABLE_ARITHMETIC)
+using native::divide;
+#else
+using portable::divide;
+#endif
+
+#if defined(QUORVAN_HAS_GNU_BUILTINS) && !defined(QUORVAN_PORTABLE_ARITHMETIC)
+using native::checked_add;
+using native::checked_multiply;
+using native::count_leading_zeros;
+#else
+using portable::checked_add;
+using portable::checked_multiply;
+using portable::count_leading_zeros;
+#endif
+
+}  // namespace arithmetic
+
+}  // namespace quorvan
+
+#endif  // QUORVAN_PORTABLE_H
