@@ -11,10 +11,10 @@ set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 # run with no MinGW DLL beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
-# Quiet, and in a prefix of the build's own rather than ~/.wine. Creating a
-# prefix takes a while: give several builds the same one with
-# -DQUORVAN_WINEPREFIX=DIR.
-set(QUORVAN_WINEPREFIX ${CMAKE_BINARY_DIR}/wine CACHE PATH "The wine prefix the tests run in")
+# Quiet, and in a prefix of the project's own rather than ~/.wine. Not in the
+# build tree: a prefix's drive Z: links to /, and tools that walk the tree
+# (cargo listing the package's files) would follow it.
+set(QUORVAN_WINEPREFIX $ENV{HOME}/.cache/quorvan/wine CACHE PATH "The wine prefix the tests run in")
 set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all WINEPREFIX=${QUORVAN_WINEPREFIX} wine)
 
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)

@@ -14,7 +14,8 @@ fn main() {
     let out_dir = PathBuf::from(std::env::var_os("OUT_DIR").expect("cargo sets OUT_DIR"));
 
     let mut unity = String::new();
-    let sources = fs::read_to_string(core.join("sources.txt")).expect("cannot read core/sources.txt");
+    let sources =
+        fs::read_to_string(core.join("sources.txt")).expect("cannot read core/sources.txt");
     for source in sources.lines().map(str::trim) {
         if !source.is_empty() && !source.starts_with('#') {
             unity.push_str(&format!("#include \"{source}\"\n"));

@@ -38,7 +38,9 @@ void receive(void* context, const Token* tokens, std::size_t count) {
     const Token& token = tokens[i];
     if (token.kind != TokenKind::Literal) continue;
     if (token.literal_kind == LiteralKind::U8Suffixed) output.bytes.push_back(token.byte);
-    if (token.literal_kind == LiteralKind::String) output.message.assign(token.text());
+    if (token.literal_kind == LiteralKind::String) {
+      output.message.assign(token.text_data, token.text_size);
+    }
   }
 }
 
