@@ -1,5 +1,5 @@
-# Cross build for 32-bit x86 Linux (32-bit size_t, no 128-bit integer type) with Debian's g++-i686-linux-gnu;
-# programs run under qemu-user with the target's libraries as the root.
+# Cross build for 32-bit x86 Linux (32-bit size_t, no 128-bit integer type)
+# with Debian's g++-i686-linux-gnu; programs run under qemu-user.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-linux-gnu-gcc)
