@@ -21,8 +21,14 @@ class Buffer {
 
  public:
   Buffer() noexcept = default;
-  // `count` elements, each a copy of `fill` (zero by default).
-  explicit Buffer(std::size_t count, const T& fill = T{}) : Buffer() {
+  // `count` zero elements.
+  explicit Buffer(std::size_t count) : Buffer() {
+    reserve(count);
+    clear(data_, count);
+    size_ = count;
+  }
+  // `count` copies of `fill`.
+  Buffer(std::size_t count, const T& fill) : Buffer() {
     reserve(count);
     for (std::size_t i = 0; i < count; ++i) data_[i] = fill;
     size_ = count;
@@ -80,10 +86,7 @@ class Buffer {
   }
   void push_back(const T& value) {
     if (size_ == capacity_) {
-      if (capacity_ > ~std::size_t{0} / 2) throw std::bad_alloc();
-      const T kept = value;  // `value` may be one of the elements about to move
-      reserve(capacity_ < 4 ? 4 : 2 * capacity_);
-      data_[size_++] = kept;
+      grow_and_push(value);
       return;
     }
     data_[size_++] = value;
@@ -93,13 +96,31 @@ class Buffer {
   void grow_to(std::size_t count) {
     if (count <= size_) return;
     reserve(count);
-    for (std::size_t i = size_; i < count; ++i) data_[i] = T{};
+    clear(data_ + size_, count - size_);
     size_ = count;
   }
 
  private:
+  // Kept out of push_back so that its common path stays small enough to
+  // inline at every optimisation level.
+  void grow_and_push(const T& value) {
+    if (capacity_ > ~std::size_t{0} / 2) throw std::bad_alloc();
+    const T kept = value;  // `value` may be one of the elements about to move
+    reserve(capacity_ < 4 ? 4 : 2 * capacity_);
+    data_[size_++] = kept;
+  }
+
   static void copy(T* to, const T* from, std::size_t count) noexcept {
     if (count != 0) std::memcpy(to, from, count * sizeof(T));
+  }
+  // Integers are cleared with memset: GCC at -O1 turns neither a loop nor a
+  // value-initialising new[] into one, and pays a store per byte.
+  static void clear(T* to, std::size_t count) noexcept {
+    if constexpr (std::is_integral_v<T>) {
+      if (count != 0) std::memset(to, 0, count * sizeof(T));
+    } else {
+      for (std::size_t i = 0; i < count; ++i) to[i] = T{};
+    }
   }
 
   T* data_ = nullptr;

@@ -1,5 +1,7 @@
 #include "bytes.h"
 
+#include <cstring>
+
 #include "diagnostic.h"
 #include "literal.h"
 #include "output.h"
@@ -64,8 +66,7 @@ Expansion bytes(TokenView input) {
   // ever make the copy below write outside the buffer.
   if (minimal.size() > width.value) return Expansion::stop(Status::InternalError);
   Buffer<std::uint8_t> result(width.value);
-  const std::size_t offset = width.value - minimal.size();
-  for (std::size_t i = 0; i < minimal.size(); ++i) result[offset + i] = minimal[i];
+  std::memcpy(result.data() + (width.value - minimal.size()), minimal.data(), minimal.size());
   return Expansion{Status::Ok, emit_byte_array(result)};
 }
 

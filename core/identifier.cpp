@@ -28,7 +28,7 @@ bool in_ranges(const CodePointRange (&ranges)[N], char32_t c) noexcept {
 }
 
 // Decodes one UTF-8 scalar value at `text[pos]` and advances `pos`; returns
-// nothing for an ill-formed sequence (overlong, surrogate, beyond U+10FFFF,
+// false for an ill-formed sequence (overlong, surrogate, beyond U+10FFFF,
 // truncated).
 bool decode_utf8(TextView text, std::size_t& pos, char32_t& out) noexcept {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };

@@ -9,10 +9,12 @@
 //  - `native::` uses the compiler's 128-bit type or GCC/Clang builtins, and
 //    exists only where the compiler has them (the QUORVAN_HAS_* macros say
 //    which).
-// `arithmetic::` holds the ones the core calls: native
-// where it exists, portable otherwise, and portable everywhere when
+// `arithmetic::` holds the ones the core calls: native where it exists,
+// portable otherwise, and portable everywhere when
 // QUORVAN_PORTABLE_ARITHMETIC is defined (so that path is tested on every
 // machine). Both sets stay visible so one test binary can compare them.
+// The expansion path never divides; the division serves the tests' decimal
+// rendering (core/tests/decimal.h).
 #ifndef QUORVAN_PORTABLE_H
 #define QUORVAN_PORTABLE_H
 

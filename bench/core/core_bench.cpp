@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -93,36 +94,45 @@ void typical(benchmark::State& state, quorvan_macro macro, std::vector<std::stri
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(inputs.size()));
 }
 
+// QUORVAN_BENCH_ITERATIONS=N runs every benchmark exactly N times, so that a
+// run's instruction count (perf stat) is comparable between two builds.
+benchmark::internal::Benchmark* fixed_iterations(benchmark::internal::Benchmark* b) {
+  if (const char* n = std::getenv("QUORVAN_BENCH_ITERATIONS")) b->Iterations(std::atoll(n));
+  return b;
+}
+
 void register_all() {
   for (const Radix& radix : kRadixes) {
-    auto* b = benchmark::RegisterBenchmark((std::string("convert/") + radix.name).c_str(), convert, radix);
+    auto* b = fixed_iterations(
+        benchmark::RegisterBenchmark((std::string("convert/") + radix.name).c_str(), convert, radix));
     for (auto n : kDigitCounts) b->Arg(n);
     b->Complexity(radix.value == 10 ? benchmark::oNSquared : benchmark::oN)->Unit(benchmark::kMicrosecond);
   }
   for (const Radix& radix : kRadixes) {
-    auto* b = benchmark::RegisterBenchmark((std::string("expand_bytesmin/") + radix.name).c_str(), expand,
-                                           QUORVAN_BYTESMIN, radix);
+    auto* b = fixed_iterations(benchmark::RegisterBenchmark(
+        (std::string("expand_bytesmin/") + radix.name).c_str(), expand, QUORVAN_BYTESMIN, radix));
     for (auto n : kDigitCounts) b->Arg(n);
     b->Complexity(radix.value == 10 ? benchmark::oNSquared : benchmark::oN)->Unit(benchmark::kMicrosecond);
   }
   for (const Radix& radix : kRadixes) {
-    auto* b = benchmark::RegisterBenchmark((std::string("expand_bytes/") + radix.name).c_str(), expand,
-                                           QUORVAN_BYTES, radix);
+    auto* b = fixed_iterations(benchmark::RegisterBenchmark(
+        (std::string("expand_bytes/") + radix.name).c_str(), expand, QUORVAN_BYTES, radix));
     for (auto n : kDigitCounts) b->Arg(n);
     b->Complexity(radix.value == 10 ? benchmark::oNSquared : benchmark::oN)->Unit(benchmark::kMicrosecond);
   }
-  auto* e = benchmark::RegisterBenchmark("emit_byte_array", emit);
+  auto* e = fixed_iterations(benchmark::RegisterBenchmark("emit_byte_array", emit));
   for (std::int64_t n : {1, 32, 1'000, 500'000}) e->Arg(n);
   e->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 
   const std::string hex32 = "0x00000000884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
-  benchmark::RegisterBenchmark("typical/bytes_hex32", typical, QUORVAN_BYTES, std::vector<std::string>{hex32});
-  benchmark::RegisterBenchmark(
+  fixed_iterations(benchmark::RegisterBenchmark("typical/bytes_hex32", typical, QUORVAN_BYTES,
+                                                std::vector<std::string>{hex32}));
+  fixed_iterations(benchmark::RegisterBenchmark(
       "typical/bytes_mix", typical, QUORVAN_BYTES,
       std::vector<std::string>{hex32, "0x0001", "0b1010_0101u8", "0o777", "65535u16", "18446744073709551616",
-                               "0xdead_beef_u32", "340282366920938463463374607431768211455"});
-  benchmark::RegisterBenchmark("typical/bytesmin_hex32", typical, QUORVAN_BYTESMIN,
-                               std::vector<std::string>{hex32});
+                               "0xdead_beef_u32", "340282366920938463463374607431768211455"}));
+  fixed_iterations(benchmark::RegisterBenchmark("typical/bytesmin_hex32", typical, QUORVAN_BYTESMIN,
+                                                std::vector<std::string>{hex32}));
 }
 
 }  // namespace
