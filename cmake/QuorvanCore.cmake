@@ -32,11 +32,12 @@ function(quorvan_cxx_settings target)
   endif()
 endfunction()
 
-# quorvan_add_core(<name> <core_dir> [WERROR])
+# quorvan_add_core(<name> <core_dir> [WERROR] [OPTIMISATION <flag>])
 # The core as a static library <name>, from the sources that
-# <core_dir>/sources.txt lists (the list build.rs reads too).
+# <core_dir>/sources.txt lists (the list build.rs reads too). OPTIMISATION
+# replaces the crate's level (-O2, or /O2 for MSVC), for benchmarks.
 function(quorvan_add_core name core_dir)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "WERROR" "" "")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "WERROR" "OPTIMISATION" "")
   file(STRINGS ${core_dir}/sources.txt sources REGEX "^[^#].*\\.cpp$")
   list(TRANSFORM sources PREPEND ${core_dir}/)
   add_library(${name} STATIC ${sources})
@@ -54,7 +55,9 @@ function(quorvan_add_core name core_dir)
   # The crate always optimises the core (it runs inside every debug build of
   # every user crate), so it is tested and timed optimised in every build
   # type. cl refuses /O2 beside the Debug configuration's /RTC1.
-  if(MSVC)
+  if(arg_OPTIMISATION)
+    target_compile_options(${name} PRIVATE ${arg_OPTIMISATION})
+  elseif(MSVC)
     target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:/O2>)
   else()
     target_compile_options(${name} PRIVATE -O2)
