@@ -1,0 +1,125 @@
+// Loads a DLL that holds the core, as the compiler loads a proc macro on
+// Windows, and expands a few literals through the entry it exports.
+//
+//   driver DLL EXPORT
+//
+// EXPORT is the entry's name in that DLL (it has quorvan_expand's
+// signature). Exit status: 0 when every expansion is as expected, 1 when one
+// is not, 2 when the DLL does not load (the Windows error code is printed:
+// 126 is a DLL it needs that is not found), 3 when it lacks EXPORT.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "abi.h"
+#include "token.h"
+
+namespace {
+
+using quorvan::LiteralKind;
+using quorvan::Token;
+using quorvan::TokenKind;
+using Expand = decltype(&quorvan_expand);
+
+// What the core handed to the sink: the array's bytes, or the message of
+// the compile error it asked for.
+struct Output {
+  std::vector<std::uint8_t> bytes;
+  std::string message;
+};
+
+void receive(void* context, const Token* tokens, std::size_t count) {
+  auto& output = *static_cast<Output*>(context);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Token& token = tokens[i];
+    if (token.kind != TokenKind::Literal) continue;
+    if (token.literal_kind == LiteralKind::U8Suffixed) output.bytes.push_back(token.byte);
+    if (token.literal_kind == LiteralKind::String) {
+      output.message.assign(token.text_data, token.text_size);
+    }
+  }
+}
+
+struct Case {
+  quorvan_macro macro;
+  std::string_view literal;
+  std::vector<std::uint8_t> bytes;  // empty: `message` is expected instead
+  std::string_view message;
+};
+
+std::string describe(const Case& c) {
+  return std::string(c.macro == QUORVAN_BYTES ? "bytes!(" : "bytesmin!(") +
+         std::string(c.literal) + ")";
+}
+
+std::string render(const std::vector<std::uint8_t>& bytes) {
+  std::string text = "[";
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    text += (i == 0 ? "" : ", ") + std::to_string(bytes[i]);
+  }
+  return text + "]";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s DLL EXPORT\n", argv[0]);
+    return 64;
+  }
+  HMODULE dll = LoadLibraryA(argv[1]);
+  if (dll == nullptr) {
+    std::printf("LoadLibrary(%s) failed: error %lu\n", argv[1], GetLastError());
+    return 2;
+  }
+  // GetProcAddress returns a generic function pointer; the entry's real
+  // type is restored here.
+  const auto expand = reinterpret_cast<Expand>(
+      reinterpret_cast<void (*)()>(GetProcAddress(dll, argv[2])));
+  if (expand == nullptr) {
+    std::printf("%s has no export %s: error %lu\n", argv[1], argv[2], GetLastError());
+    return 3;
+  }
+
+  const std::vector<std::uint8_t> nine = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+  const std::vector<std::uint8_t> seventeen = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  const Case cases[] = {
+      // macro, literal, expected bytes, or expected message
+      {QUORVAN_BYTES, "0x0001", {0, 1}, {}},
+      {QUORVAN_BYTESMIN, "0x0001", {1}, {}},
+      {QUORVAN_BYTES, "0b0_0000_0001", {0, 1}, {}},
+      {QUORVAN_BYTES, "256", {1, 0}, {}},
+      {QUORVAN_BYTESMIN, "0o777", {1, 255}, {}},
+      {QUORVAN_BYTESMIN, "1_000u64", {3, 232}, {}},
+      {QUORVAN_BYTES, "0x1_0000_0000_0000_0000", nine, {}},
+      {QUORVAN_BYTESMIN, "340282366920938463463374607431768211456", seventeen, {}},
+      {QUORVAN_BYTES, "007", {},
+       "leading zeros are not preserved or supported on integer literals in decimal form"},
+  };
+
+  int failures = 0;
+  for (const Case& c : cases) {
+    const Token input[] = {quorvan::make_literal(c.literal, quorvan::Span{1})};
+    Output output;
+    const std::uint32_t status =
+        expand(c.macro, input, 1, false, sizeof(Token), quorvan_sink{&output, receive});
+    const bool ok = status == 0 && output.bytes == c.bytes && output.message == c.message;
+    if (!ok) {
+      ++failures;
+      std::printf("FAIL %s: status %u, got %s \"%s\", expected %s \"%s\"\n", describe(c).c_str(),
+                  status, render(output.bytes).c_str(), output.message.c_str(),
+                  render(c.bytes).c_str(), std::string(c.message).c_str());
+    }
+  }
+  const auto count = sizeof(cases) / sizeof(cases[0]);
+  if (failures != 0) {
+    std::printf("%d of %zu expansions wrong\n", failures, count);
+    return 1;
+  }
+  std::printf("loaded %s, %zu expansions as expected\n", argv[1], count);
+  return 0;
+}
