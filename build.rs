@@ -51,7 +51,8 @@ fn main() {
     // the manifest's, so that a test crate can build the core with this very
     // script (`build = "../../build.rs"`).
     let script = Path::new(file!());
-    let crate_dir = PathBuf::from(cargo_var("CARGO_MANIFEST_DIR")).join(script.parent().unwrap_or(script));
+    let crate_dir =
+        PathBuf::from(cargo_var("CARGO_MANIFEST_DIR")).join(script.parent().unwrap_or(script));
     let mut build = Build {
         host: Host {
             os: &os,
@@ -65,7 +66,10 @@ fn main() {
         instructions: String::new(),
     };
     for part in ["build.rs", "buildscript", "core"] {
-        build.instruct(&format!("rerun-if-changed={}", crate_dir.join(part).display()));
+        build.instruct(&format!(
+            "rerun-if-changed={}",
+            crate_dir.join(part).display()
+        ));
     }
     let units = build.write_units();
     #[cfg(target_env = "msvc")]

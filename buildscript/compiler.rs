@@ -60,19 +60,16 @@ pub fn standard_and_optimisation() -> Vec<String> {
 /// without destructors), standard conformance and UTF-8 sources.
 pub fn compile_flags(family: Family, host: Host, deployment_target: Option<&str>) -> Vec<String> {
     let listed: &[&str] = match family {
-        // Only the C entry is exported from the macro's shared library.
+        // Only the C entry is exported from the macro's shared library. No
+        // warning flags: they cost compile time, the build script's output
+        // is shown only when it fails, and the test builds already hold the
+        // core to every warning as an error.
         Family::Gnu => &[
             "-g0",
             // No temporary assembly file between the compiler and assembler.
             "-pipe",
             "-fvisibility=hidden",
             "-fvisibility-inlines-hidden",
-            "-Wall",
-            "-Wextra",
-            "-Wconversion",
-            "-Wsign-conversion",
-            "-Wshadow",
-            "-Wpedantic",
         ],
         Family::Msvc | Family::ClangCl => &["/EHsc", "/permissive-", "/utf-8"],
     };

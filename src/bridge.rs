@@ -388,7 +388,10 @@ mod tests {
         // length, aligned as pointers are: 40 bytes on 64-bit hosts, 28 on
         // 32-bit ones.
         let word = mem::size_of::<usize>();
-        assert_eq!(mem::size_of::<Token>(), (20usize).next_multiple_of(word) + 2 * word);
+        assert_eq!(
+            mem::size_of::<Token>(),
+            (20usize).next_multiple_of(word) + 2 * word
+        );
         assert_eq!(mem::align_of::<Token>(), mem::align_of::<usize>());
     }
 }

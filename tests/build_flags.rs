@@ -69,12 +69,6 @@ const GNU_COMMON: &[&str] = &[
     "-pipe",
     "-fvisibility=hidden",
     "-fvisibility-inlines-hidden",
-    "-Wall",
-    "-Wextra",
-    "-Wconversion",
-    "-Wsign-conversion",
-    "-Wshadow",
-    "-Wpedantic",
 ];
 
 fn gnu_command(host: Host, deployment_target: Option<&str>) -> Vec<String> {
