@@ -18,6 +18,18 @@
 #ifndef QUORVAN_PORTABLE_H
 #define QUORVAN_PORTABLE_H
 
+// The oldest compilers the core is written for. An older one would fail
+// somewhere deep in C++17; this says why in one line.
+#if (defined(_MSVC_LANG) ? _MSVC_LANG : __cplusplus) < 201703L
+#error "quorvan's C++ core needs C++17"
+#elif defined(__clang__) && !defined(__apple_build_version__) && __clang_major__ < 10
+#error "quorvan's C++ core needs Clang 10 or later"
+#elif !defined(__clang__) && defined(__GNUC__) && __GNUC__ < 9
+#error "quorvan's C++ core needs GCC 9 or later"
+#elif defined(_MSC_VER) && !defined(__clang__) && _MSC_VER < 1920
+#error "quorvan's C++ core needs MSVC 2019 or later"
+#endif
+
 #include <cstddef>
 #include <cstdint>
 
