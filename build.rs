@@ -29,7 +29,7 @@ mod msvc;
 
 use std::env;
 use std::fs;
-use std::io;
+use std::io::{self, Write};
 use std::path::{Path, PathBuf};
 use std::process::{self, Command, ExitStatus};
 
@@ -65,7 +65,7 @@ fn main() {
         core: crate_dir.join("core"),
         instructions: String::new(),
     };
-    for part in ["build.rs", "buildscript", "core"] {
+    for part in &["build.rs", "buildscript", "core"] {
         build.instruct(&format!(
             "rerun-if-changed={}",
             crate_dir.join(part).display()
@@ -78,7 +78,7 @@ fn main() {
     build.directly(&units);
     // Printed only once the library is built, so that a failed build shows
     // nothing but its error (cargo reruns a failed script anyway).
-    print!("{}", build.instructions);
+    let _ = io::stdout().write_all(build.instructions.as_bytes());
 }
 
 fn cargo_var(name: &str) -> String {
@@ -90,7 +90,7 @@ fn cargo_var(name: &str) -> String {
 
 /// Prints `message` as the build's whole error and stops.
 fn fail(message: &str) -> ! {
-    eprintln!("error: {message}");
+    let _ = io::stderr().write_all(format!("error: {message}\n").as_bytes());
     process::exit(1)
 }
 
@@ -114,7 +114,7 @@ impl Build<'_> {
     /// cargo to rerun the build when any of them changes.
     fn variable(&mut self, name: &str) -> Option<String> {
         let mut value = None;
-        for name in compiler::variable_names(name, &self.target) {
+        for name in &compiler::variable_names(name, &self.target) {
             self.instruct(&format!("rerun-if-env-changed={name}"));
             if value.is_none() {
                 value = env::var(name).ok();
@@ -149,9 +149,8 @@ impl Build<'_> {
     }
 
     fn write_unit(&self, name: &str, text: &str) -> PathBuf {
-        let path = self
-            .out_dir
-            .join(format!("{LIBRARY}_{}.cpp", name.trim_end_matches(".cpp")));
+        let stem = name.strip_suffix(".cpp").unwrap_or(name);
+        let path = self.out_dir.join(format!("{LIBRARY}_{stem}.cpp"));
         if let Err(e) = fs::write(&path, text) {
             fail(&format!("cannot write {}: {e}", path.display()));
         }
@@ -187,17 +186,7 @@ impl Build<'_> {
         let user_flags = self.variable("CXXFLAGS").unwrap_or_default();
         flags.append(&mut compiler::words(&user_flags));
 
-        let mut compiles = Vec::new();
-        let mut objects = Vec::new();
-        for unit in units {
-            let object = unit.with_extension("o");
-            let mut compile = command(&cxx);
-            compile.args(&flags).arg("-I").arg(&self.core);
-            compile.arg("-c").arg(unit).arg("-o").arg(&object);
-            compiles.push(compile);
-            objects.push(object);
-        }
-        compile_all(compiles);
+        let objects = compile_units(&cxx, &flags, &self.core, units);
 
         let archive = self.out_dir.join(format!("lib{LIBRARY}.a"));
         let _ = fs::remove_file(&archive);
@@ -245,7 +234,7 @@ impl Build<'_> {
             None => Vec::new(),
         };
         if cxx.is_empty() {
-            for name in compiler::DEFAULT_COMPILERS {
+            for name in &compiler::DEFAULT_COMPILERS {
                 if on_path(name) {
                     cxx.push(name.to_string());
                     break;
@@ -254,7 +243,7 @@ impl Build<'_> {
         }
         if cxx.is_empty() {
             let mut tried = Vec::new();
-            for name in compiler::DEFAULT_COMPILERS {
+            for name in &compiler::DEFAULT_COMPILERS {
                 tried.push(name.to_string());
             }
             fail(&compiler::no_compiler_message(self.host, &tried));
@@ -281,7 +270,7 @@ fn is_file(path: &str) -> bool {
 
 /// A program named by a path, or found on PATH.
 fn is_program(program: &str) -> bool {
-    if program.contains(['/', '\\']) {
+    if program.bytes().any(|b| b == b'/' || b == b'\\') {
         return Path::new(program).is_file();
     }
     on_path(program)
@@ -308,34 +297,39 @@ fn command(words: &[String]) -> Command {
     command
 }
 
-/// Runs the compiles, two at a time while a jobserver token is to be had,
-/// else one after another. The compiler's own messages reach the build
-/// script's output, which cargo shows when the build fails.
-fn compile_all(mut compiles: Vec<Command>) {
-    let token = if compiles.len() > 1 {
+/// Compiles each unit into an object beside it, two at a time while a
+/// jobserver token is to be had, else one after another, and returns the
+/// objects. The compiler's own messages reach the build script's output,
+/// which cargo shows when the build fails.
+fn compile_units(cxx: &[String], flags: &[String], core: &Path, units: &[PathBuf]) -> Vec<PathBuf> {
+    let token = if units.len() > 1 {
         jobserver::try_acquire()
     } else {
         None
     };
-    // With a token the first unit compiles alongside the others.
-    let (first, rest) = compiles.split_at_mut(1);
-    let background = token.as_ref().map(|_| first[0].spawn());
-    let mut statuses = Vec::new();
-    if background.is_none() {
-        statuses.push(first[0].status());
+    let mut objects = Vec::new();
+    let mut background = None;
+    for unit in units {
+        let object = unit.with_extension("o");
+        let mut compile = command(cxx);
+        compile.args(flags).arg("-I").arg(core);
+        compile.arg("-c").arg(unit).arg("-o").arg(&object);
+        objects.push(object);
+        // With a token the first unit compiles alongside the others.
+        if token.is_some() && background.is_none() {
+            match compile.spawn() {
+                Ok(child) => background = Some((compile, child)),
+                Err(e) => check(Err(e), &compile, "compile the C++ core"),
+            }
+        } else {
+            check(compile.status(), &compile, "compile the C++ core");
+        }
     }
-    for compile in rest.iter_mut() {
-        statuses.push(compile.status());
-    }
-    if let Some(child) = background {
-        let status = child.and_then(|mut child| child.wait());
-        check(status, &first[0], "compile the C++ core");
+    if let Some((compile, mut child)) = background {
+        check(child.wait(), &compile, "compile the C++ core");
     }
     drop(token);
-    let done = compiles.len() - statuses.len();
-    for (compile, status) in compiles[done..].iter().zip(statuses) {
-        check(status, compile, "compile the C++ core");
-    }
+    objects
 }
 
 fn check(status: io::Result<ExitStatus>, command: &Command, what: &str) {

@@ -51,7 +51,7 @@ pub fn parse_makeflags(makeflags: &str) -> Option<Auth<'_>> {
         return Some(Auth::Fifo(path));
     }
     let (read, write) = value.split_once(',')?;
-    let number = |text: &str| !text.is_empty() && text.bytes().all(|b| b.is_ascii_digit());
+    let number = |text: &str| !text.is_empty() && !text.bytes().any(|b| !b.is_ascii_digit());
     (number(read) && number(write)).then_some(Auth::Fds(read, write))
 }
 
