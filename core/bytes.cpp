@@ -58,7 +58,11 @@ Expansion bytes(TokenView input) {
     return Expansion{Status::Ok, diagnostic_tokens(Diagnostic{message, literal.span})};
   }
 
-  const CheckedSize width = byte_width(zeros, form.bits_per_digit, literal.value.bit_length());
+  const std::uint64_t significant_bits = literal.value.bit_length();
+  if (static_cast<std::size_t>(significant_bits) != significant_bits) {
+    return Expansion::stop(Status::BitCountOverflow);
+  }
+  const CheckedSize width = byte_width(zeros, form.bits_per_digit, significant_bits);
   if (width.overflow) return Expansion::stop(Status::Overflow);
 
   const Buffer<std::uint8_t> minimal = literal.value.to_big_endian_bytes();

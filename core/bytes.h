@@ -36,8 +36,10 @@ std::size_t count_leading_zeros(TextView digit_text) noexcept;
 CheckedSize byte_width(std::size_t leading_zeros, unsigned bits_per_digit,
                        std::uint64_t significant_bits) noexcept;
 
-// Stops with Status::Overflow when the width overflows; otherwise returns the
-// byte array or a compile-error invocation. Throws only std::bad_alloc.
+// Stops with Status::Overflow when the width overflows, and with
+// Status::BitCountOverflow when the value's bit count does not fit a size;
+// otherwise returns the byte array or a compile-error invocation. Throws only
+// std::bad_alloc.
 Expansion bytes(TokenView input);
 
 }  // namespace quorvan

@@ -16,6 +16,9 @@ enum class Status : std::uint32_t {
   OutOfMemory = 2,    // an allocation failed inside the core
   InternalError = 3,  // any other failure of the core; a bug
   AbiMismatch = 4,    // the bridge and the core disagree on the record layout
+  // The value's bit count does not fit the machine word (only a 32-bit host
+  // can see it): "overflow: " and the conversion error's description.
+  BitCountOverflow = 5,
 };
 
 struct Expansion {

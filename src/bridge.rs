@@ -136,6 +136,9 @@ fn stop_message(status: u32) -> Option<&'static str> {
         1 => Some("overflow"),
         2 => Some("quorvan: the expansion ran out of memory"),
         4 => Some("quorvan: the macro crate and its C++ core disagree on the token layout"),
+        // The bit count's conversion to a machine word, as `usize::try_from`
+        // describes its failure.
+        5 => Some("overflow: out of range integral type conversion attempted"),
         _ => Some("quorvan: internal error in the C++ core"),
     }
 }
@@ -374,6 +377,10 @@ mod tests {
             (
                 4,
                 Some("quorvan: the macro crate and its C++ core disagree on the token layout"),
+            ),
+            (
+                5,
+                Some("overflow: out of range integral type conversion attempted"),
             ),
             (99, Some("quorvan: internal error in the C++ core")),
         ];
