@@ -20,27 +20,27 @@
 # "apt:" lists Debian packages (<clang> is the clang major version),
 # "rustup:" a rustup command, "manual:" neither.
 tools_table='
-cargo            |manual:install Rust 1.85 or later (rustup)       |builds, lints and tests the crate
-clippy           |rustup:component add clippy                      |the Rust lints
-rustfmt          |rustup:component add rustfmt                     |the Rust formatting check
-c++              |apt:g++                                          |the C++ core, its unit tests, benchmarks and helpers
-cmake            |apt:cmake                                        |builds the C++ unit tests and benchmarks (cmake, ctest)
-ninja            |apt:ninja-build                                  |runs the CMake builds (or make, if present)
-gtest            |apt:libgtest-dev                                 |the C++ unit tests (GoogleTest)
-benchmark        |apt:libbenchmark-dev                             |the core micro-benchmarks (Google Benchmark)
-python3          |apt:python3                                      |generates the bounds and failure-boundary cases
-clang            |apt:clang                                        |the sanitizer and fuzz builds
-clang-rt         |apt:libclang-rt-<clang>-dev                      |ASan, UBSan, TSan and libFuzzer runtimes of that clang
-libc++           |apt:libc++-<clang>-dev libc++abi-<clang>-dev     |the cross suite built with clang and libc++
-gtest-source     |apt:googletest                                   |GoogleTest sources, built by the cross suites
-g++-aarch64      |apt:g++-aarch64-linux-gnu                        |the aarch64 Linux cross suite
-g++-s390x        |apt:g++-s390x-linux-gnu                          |the s390x (big-endian) Linux cross suite
-g++-i686         |apt:g++-i686-linux-gnu                           |the i686 (32-bit) Linux cross suite
-g++-mingw        |apt:g++-mingw-w64-x86-64-posix                   |the x86-64 Windows (MinGW-w64) cross suite
-qemu-user        |apt:qemu-user                                    |runs the aarch64, s390x and i686 suites
-wine             |apt:wine wine64                                  |runs the Windows suite
-rust-windows-gnu |rustup:target add x86_64-pc-windows-gnu          |Rust std for x86_64-pc-windows-gnu
-rust-windows-msvc|rustup:target add x86_64-pc-windows-msvc         |linting the build script as MSVC hosts compile it
+cargo             |manual:install Rust 1.85 or later (rustup)       |builds, lints and tests the crate
+clippy            |rustup:component add clippy                      |the Rust lints
+rustfmt           |rustup:component add rustfmt                     |the Rust formatting check
+c++               |apt:g++                                          |the C++ core, its unit tests, benchmarks and helpers
+cmake             |apt:cmake                                        |builds the C++ unit tests and benchmarks (cmake, ctest)
+ninja             |apt:ninja-build                                  |runs the CMake builds (or make, if present)
+gtest             |apt:libgtest-dev                                 |the C++ unit tests (GoogleTest)
+benchmark         |apt:libbenchmark-dev                             |the core micro-benchmarks (Google Benchmark)
+python3           |apt:python3                                      |generates the bounds and failure-boundary cases
+clang             |apt:clang                                        |the sanitizer and fuzz builds
+clang-rt          |apt:libclang-rt-<clang>-dev                      |ASan, UBSan, TSan and libFuzzer runtimes of that clang
+libc++            |apt:libc++-<clang>-dev libc++abi-<clang>-dev     |the cross suite built with clang and libc++
+gtest-source      |apt:googletest                                   |GoogleTest sources, built by the cross suites
+g++-aarch64       |apt:g++-aarch64-linux-gnu                        |the aarch64 Linux cross suite
+g++-s390x         |apt:g++-s390x-linux-gnu                          |the s390x (big-endian) Linux cross suite
+g++-i686          |apt:g++-i686-linux-gnu                           |the i686 (32-bit) Linux cross suite
+g++-mingw         |apt:g++-mingw-w64-x86-64-posix                   |the x86-64 Windows (MinGW-w64) cross suite
+qemu-user         |apt:qemu-user                                    |runs the aarch64, s390x and i686 suites
+wine              |apt:wine wine64                                  |runs the Windows suite
+rust-windows-gnu  |rustup:target add x86_64-pc-windows-gnu          |Rust std for x86_64-pc-windows-gnu
+rust-windows-msvc |rustup:target add x86_64-pc-windows-msvc         |linting the build script as MSVC hosts compile it
 '
 tools_cross=(gtest-source libc++ g++-aarch64 g++-s390x g++-i686 g++-mingw qemu-user wine rust-windows-gnu)
 # The oldest cargo the tests build with: a compile-error fixture is of edition
