@@ -32,6 +32,7 @@ python3           |apt:python3                                      |generates t
 clang             |apt:clang                                        |the sanitizer and fuzz builds
 clang-rt          |apt:libclang-rt-<clang>-dev                      |ASan, UBSan, TSan and libFuzzer runtimes of that clang
 libc++            |apt:libc++-<clang>-dev libc++abi-<clang>-dev     |the cross suite built with clang and libc++
+clang-cl          |apt:clang-tools-<clang>                          |clang in MSVC mode, which must take the MSVC command line (tests/build_flags.rs)
 gtest-source      |apt:googletest                                   |GoogleTest sources, built by the cross suites
 g++-aarch64       |apt:g++-aarch64-linux-gnu                        |the aarch64 Linux cross suite
 g++-s390x         |apt:g++-s390x-linux-gnu                          |the s390x (big-endian) Linux cross suite
@@ -201,6 +202,13 @@ _tools_have() {
         return 1
       fi
       rm -f "$file" ;;
+    clang-cl)
+      clang=$(tools_clang)
+      [ -n "$clang" ] || { _tools_why="needs clang first"; return 1; }
+      command -v clang-cl >/dev/null && return 0
+      # Beside that clang, as tests/build_flags.rs looks for it.
+      [ -x "$(dirname "$(readlink -f "$(command -v "$clang")")")/clang-cl" ] ||
+        { _tools_why="no clang-cl on PATH or beside $clang"; return 1; } ;;
     gtest-source) [ -f /usr/src/googletest/CMakeLists.txt ] ;;
     g++-aarch64) command -v aarch64-linux-gnu-g++ >/dev/null ;;
     g++-s390x) command -v s390x-linux-gnu-g++ >/dev/null ;;
