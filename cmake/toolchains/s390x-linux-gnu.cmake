@@ -1,13 +1,5 @@
-# Cross build for IBM Z Linux (big-endian) with Debian's g++-s390x-linux-gnu;
-# programs run under qemu-user with the target's libraries as the root.
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR s390x)
-set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x -L /usr/s390x-linux-gnu)
-
-set(CMAKE_FIND_ROOT_PATH /usr/s390x-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# Cross build for IBM Z Linux (big-endian) with Debian's g++-s390x-linux-gnu.
+set(QUORVAN_TRIPLE s390x-linux-gnu)
+set(QUORVAN_PROCESSOR s390x)
+set(QUORVAN_QEMU qemu-s390x)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-gnu-cross.cmake)
