@@ -1,7 +1,7 @@
 //! Refused invocations, checked through the real compiler.
 //!
-//! Three fixture crates beside this test: `tests/compile_fail` (edition 2021)
-//! has one binary per theme, `tests/compile_fail_2015` and
+//! Fixture crates beside this test: `tests/compile_fail` (edition 2021) has
+//! one binary per theme, `tests/compile_fail_2015` and
 //! `tests/compile_fail_2024` one binary each with a refusal of every message
 //! in those editions. Each line that must fail carries its expectation as a
 //! trailing comment:
@@ -15,13 +15,18 @@
 //! primary span: 1-based, the end exclusive. The line is the comment's own
 //! unless given (an error can point into a `macro_rules!` body). Each crate
 //! is checked once with `--message-format=json --keep-going`, and every
-//! binary must report exactly its expected errors, no fewer and no more. The
-//! themes crate's `no_std` library must build with no diagnostic at all.
+//! binary must report exactly its expected errors, no fewer and no more.
+//! `tests/no_std`, a `no_std` library of its own, must build with no
+//! diagnostic at all.
 //!
 //! The published package holds this harness but not the fixture crates:
-//! cargo never packages a crate nested in another. There, and only there,
-//! the checks that need a fixture crate say so on stderr and pass; in the
-//! repository a missing fixture crate is a failure.
+//! cargo never packages a crate nested in another. There the build script
+//! sets `quorvan_no_fixtures`, and every check that needs a fixture crate is
+//! ignored; wherever it runs, a missing fixture crate is a failure.
+
+// Set by the build script, which declares it; until then the compiler does
+// not know it.
+#![allow(unexpected_cfgs)]
 
 mod json;
 
@@ -63,10 +68,12 @@ struct Report {
 /// A fixture crate, by its directory beside this test.
 #[derive(Clone, Copy, Debug)]
 enum Fixture {
-    /// Edition 2021: one binary per theme and a `no_std` library.
+    /// Edition 2021: one binary per theme.
     Themes,
     Edition2015,
     Edition2024,
+    /// A `no_std` library.
+    NoStd,
 }
 
 impl Fixture {
@@ -75,32 +82,17 @@ impl Fixture {
             Fixture::Themes => "compile_fail",
             Fixture::Edition2015 => "compile_fail_2015",
             Fixture::Edition2024 => "compile_fail_2024",
+            Fixture::NoStd => "no_std",
         };
         Path::new(env!("CARGO_MANIFEST_DIR"))
             .join("tests")
             .join(name)
     }
 
-    /// Whether the fixture crate is absent because this is the published
-    /// package, which cargo marks with the `Cargo.toml.orig` it writes.
-    fn left_out_of_the_package(self) -> bool {
-        let in_package = Path::new(env!("CARGO_MANIFEST_DIR"))
-            .join("Cargo.toml.orig")
-            .is_file();
-        let left_out = in_package && !self.dir().join("Cargo.toml").is_file();
-        if left_out {
-            eprintln!(
-                "{self:?}: the fixture crate is not in the published package; \
-                 these checks run in the repository"
-            );
-        }
-        left_out
-    }
-
     /// The crate, checked once for all its targets.
     fn checked(self) -> &'static Checked {
-        static CHECKED: [OnceLock<Checked>; 3] =
-            [OnceLock::new(), OnceLock::new(), OnceLock::new()];
+        static CHECKED: [OnceLock<Checked>; 4] =
+            [OnceLock::new(), OnceLock::new(), OnceLock::new(), OnceLock::new()];
         CHECKED[self as usize].get_or_init(|| run_cargo_check(self))
     }
 }
@@ -269,9 +261,6 @@ fn difference(expected: &[Error], actual: &[Error]) -> (Vec<Error>, Vec<Error>) 
 /// Checks the binary of `fixture` whose source is `relative`, a path inside
 /// the fixture crate.
 fn check_binary(fixture: Fixture, relative: &str) {
-    if fixture.left_out_of_the_package() {
-        return;
-    }
     let source = std::fs::read_to_string(fixture.dir().join(relative))
         .unwrap_or_else(|e| panic!("cannot read {fixture:?} fixture {relative}: {e}"));
     let mut expected = expected_errors(&source).unwrap_or_else(|e| panic!("{relative}: {e}"));
@@ -309,6 +298,7 @@ macro_rules! themes {
         const THEMES: &[&str] = &[$(stringify!($theme)),*];
         $(
             #[test]
+            #[cfg_attr(quorvan_no_fixtures, ignore = "the fixture crates are not in the published package")]
             fn $theme() {
                 check_binary(Fixture::Themes, concat!("src/bin/", stringify!($theme), ".rs"));
             }
@@ -329,20 +319,29 @@ themes! {
 /// `::core` at the caller's span names the crate root in edition 2015, so
 /// each refusal must resolve its path at the macro's own site.
 #[test]
+#[cfg_attr(
+    quorvan_no_fixtures,
+    ignore = "the fixture crates are not in the published package"
+)]
 fn every_message_in_edition_2015() {
     check_binary(Fixture::Edition2015, "src/main.rs");
 }
 
 #[test]
+#[cfg_attr(
+    quorvan_no_fixtures,
+    ignore = "the fixture crates are not in the published package"
+)]
 fn every_message_in_edition_2024() {
     check_binary(Fixture::Edition2024, "src/main.rs");
 }
 
 #[test]
+#[cfg_attr(
+    quorvan_no_fixtures,
+    ignore = "the fixture crates are not in the published package"
+)]
 fn every_fixture_is_a_theme() {
-    if Fixture::Themes.left_out_of_the_package() {
-        return;
-    }
     let mut files: Vec<String> = std::fs::read_dir(Fixture::Themes.dir().join("src/bin"))
         .expect("cannot list the fixtures")
         .map(|entry| entry.expect("cannot list the fixtures").path())
@@ -359,11 +358,12 @@ fn every_fixture_is_a_theme() {
 }
 
 #[test]
+#[cfg_attr(
+    quorvan_no_fixtures,
+    ignore = "the fixture crates are not in the published package"
+)]
 fn no_std_library_builds_without_a_diagnostic() {
-    if Fixture::Themes.left_out_of_the_package() {
-        return;
-    }
-    let checked = Fixture::Themes.checked();
+    let checked = Fixture::NoStd.checked();
     let report = checked.reports.get("src/lib.rs");
     let rendered = report.map(|r| r.rendered.join("")).unwrap_or_default();
     assert!(
