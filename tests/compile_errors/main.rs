@@ -91,8 +91,7 @@ impl Fixture {
 
     /// The crate, checked once for all its targets.
     fn checked(self) -> &'static Checked {
-        static CHECKED: [OnceLock<Checked>; 4] =
-            [OnceLock::new(), OnceLock::new(), OnceLock::new(), OnceLock::new()];
+        static CHECKED: [OnceLock<Checked>; 4] = [const { OnceLock::new() }; 4];
         CHECKED[self as usize].get_or_init(|| run_cargo_check(self))
     }
 }
