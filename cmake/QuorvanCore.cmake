@@ -93,17 +93,17 @@ endfunction()
 # /permissive- /utf-8. They come after the build type's own flags, so the
 # core is the same in every build type; build.rs defines no NDEBUG.
 function(quorvan_crate_flags target)
-  # Only the C entry is meant to leave the library that links the core.
-  set_target_properties(${target} PROPERTIES
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
+  # Only the C entry is meant to leave the library that links the core. The
+  # flags are spelt out, as build.rs spells them: CMake's visibility
+  # properties become other flags on MinGW.
   if(MSVC)
     # cl refuses /O2 beside the Debug configuration's /RTC1.
     target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:/O2> /UNDEBUG)
   else()
+    target_compile_options(${target} PRIVATE
+      -O1 -g0 -fvisibility=hidden -fvisibility-inlines-hidden -Wfatal-errors -UNDEBUG)
     if(NOT WIN32)
-      set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+      target_compile_options(${target} PRIVATE -fPIC)
     endif()
-    target_compile_options(${target} PRIVATE -O1 -g0 -Wfatal-errors -UNDEBUG)
   endif()
 endfunction()
