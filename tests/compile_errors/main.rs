@@ -84,9 +84,17 @@ impl Fixture {
             Fixture::Edition2024 => "compile_fail_2024",
             Fixture::NoStd => "no_std",
         };
-        Path::new(env!("CARGO_MANIFEST_DIR"))
+        let dir = Path::new(env!("CARGO_MANIFEST_DIR"))
             .join("tests")
-            .join(name)
+            .join(name);
+        assert!(
+            dir.join("Cargo.toml").is_file(),
+            "no fixture crate {}; where cargo leaves the fixture crates out (a \
+             published package) the build script sets cfg(quorvan_no_fixtures), \
+             which ignores these checks",
+            dir.display()
+        );
+        dir
     }
 
     /// The crate, checked once for all its targets.
