@@ -16,8 +16,10 @@
 //! unless given (an error can point into a `macro_rules!` body). Each crate
 //! is checked once with `--message-format=json --keep-going`, and every
 //! binary must report exactly its expected errors, no fewer and no more.
-//! `tests/no_std`, a `no_std` library of its own, must build with no
-//! diagnostic at all.
+//! Two libraries must build with no diagnostic at all: `tests/no_std`, and
+//! `tests/constant_items`, whose typed items, array lengths and patterns
+//! fail to build when an array has the wrong length (kept apart so that
+//! every other test still builds and reports the rows it fails).
 //!
 //! The published package holds this harness but not the fixture crates:
 //! cargo never packages a crate nested in another. There the build script
@@ -74,6 +76,8 @@ enum Fixture {
     Edition2024,
     /// A `no_std` library.
     NoStd,
+    /// Typed items, array lengths and patterns, checked at compile time.
+    ConstantItems,
 }
 
 impl Fixture {
@@ -83,6 +87,7 @@ impl Fixture {
             Fixture::Edition2015 => "compile_fail_2015",
             Fixture::Edition2024 => "compile_fail_2024",
             Fixture::NoStd => "no_std",
+            Fixture::ConstantItems => "constant_items",
         };
         let dir = Path::new(env!("CARGO_MANIFEST_DIR"))
             .join("tests")
@@ -99,7 +104,7 @@ impl Fixture {
 
     /// The crate, checked once for all its targets.
     fn checked(self) -> &'static Checked {
-        static CHECKED: [OnceLock<Checked>; 4] = [const { OnceLock::new() }; 4];
+        static CHECKED: [OnceLock<Checked>; 5] = [const { OnceLock::new() }; 5];
         CHECKED[self as usize].get_or_init(|| run_cargo_check(self))
     }
 }
@@ -364,25 +369,39 @@ fn every_fixture_is_a_theme() {
     );
 }
 
+/// Checks that the library of `fixture` builds with no diagnostic at all.
+fn check_clean_library(fixture: Fixture) {
+    let checked = fixture.checked();
+    let report = checked.reports.get("src/lib.rs");
+    let rendered = report.map(|r| r.rendered.join("")).unwrap_or_default();
+    assert!(
+        rendered.is_empty(),
+        "the {fixture:?} library must build cleanly:\n{rendered}"
+    );
+    // A library that never got checked would report nothing either.
+    assert!(
+        checked.built.contains("src/lib.rs"),
+        "the {fixture:?} library was not checked; cargo stderr:\n{}",
+        checked.stderr
+    );
+}
+
 #[test]
 #[cfg_attr(
     quorvan_no_fixtures,
     ignore = "the fixture crates are not in the published package"
 )]
 fn no_std_library_builds_without_a_diagnostic() {
-    let checked = Fixture::NoStd.checked();
-    let report = checked.reports.get("src/lib.rs");
-    let rendered = report.map(|r| r.rendered.join("")).unwrap_or_default();
-    assert!(
-        rendered.is_empty(),
-        "the no_std library must build cleanly:\n{rendered}"
-    );
-    // A library that never got checked would report nothing either.
-    assert!(
-        checked.built.contains("src/lib.rs"),
-        "the no_std library was not checked; cargo stderr:\n{}",
-        checked.stderr
-    );
+    check_clean_library(Fixture::NoStd);
+}
+
+#[test]
+#[cfg_attr(
+    quorvan_no_fixtures,
+    ignore = "the fixture crates are not in the published package"
+)]
+fn constant_items_have_their_types_and_values() {
+    check_clean_library(Fixture::ConstantItems);
 }
 
 #[test]
