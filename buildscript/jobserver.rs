@@ -1,15 +1,12 @@
-//! One compiler process more than the build script's own, when cargo's
-//! jobserver has a token to spare.
-//!
-//! Cargo runs the build script with one token already taken; a second
-//! compiler process at once needs a second token, read as one byte from the
-//! jobserver and written back when the process ends. The token is only ever
-//! tried for, never waited on: with none free, the units compile one after
-//! another.
+//! A second compiler process beside the build script's own needs a token
+//! from cargo's jobserver (the build script runs on one already taken):
+//! one byte read from its pipe or fifo, written back when that compiler has
+//! ended. The token is only tried for, never waited on: with none free, the
+//! units compile one after the other.
 //!
 //! The byte is read without blocking, which std can do only through a new
-//! open of the jobserver's pipe or fifo with `O_NONBLOCK` (Linux reopens a
-//! pipe through `/proc/self/fd`). Elsewhere no token is taken.
+//! open of the pipe or fifo with `O_NONBLOCK` (Linux reopens a pipe through
+//! `/proc/self/fd`). Elsewhere no token is taken.
 
 use std::fs::File;
 
@@ -22,46 +19,33 @@ pub struct Token {
 impl Drop for Token {
     fn drop(&mut self) {
         use std::io::Write;
-        // Nothing more can be done if this fails; cargo then runs one job
-        // fewer at a time until the build ends.
+        // Nothing more can be done if this fails; the build then runs one
+        // job fewer at a time until it ends.
         let _ = self.jobserver.write(&[self.byte]);
     }
 }
 
-/// Where cargo's jobserver is, from `CARGO_MAKEFLAGS`: `--jobserver-auth=R,W`
-/// (file descriptors; older makes said `--jobserver-fds`) or
-/// `--jobserver-auth=fifo:PATH`. The last one given counts.
-#[derive(Debug, PartialEq, Eq)]
-pub enum Auth<'a> {
-    /// The read and write ends, as their decimal numbers.
-    Fds(&'a str, &'a str),
-    Fifo(&'a str),
-}
-
-pub fn parse_makeflags(makeflags: &str) -> Option<Auth<'_>> {
-    let mut value = None;
+/// The jobserver's path from `CARGO_MAKEFLAGS`: `--jobserver-auth=fifo:PATH`,
+/// or the read end of `--jobserver-auth=R,W` (older makes said
+/// `--jobserver-fds`). The last one given counts.
+pub fn path(makeflags: &str) -> Option<String> {
+    let mut auth = None;
     for word in makeflags.split_whitespace() {
-        let auth = word.strip_prefix("--jobserver-auth=");
-        if let Some(auth) = auth.or(word.strip_prefix("--jobserver-fds=")) {
-            value = Some(auth);
-        }
+        let value = word.strip_prefix("--jobserver-auth=");
+        auth = value.or(word.strip_prefix("--jobserver-fds=")).or(auth);
     }
-    let value = value?;
-    if let Some(path) = value.strip_prefix("fifo:") {
-        return Some(Auth::Fifo(path));
+    let auth = auth?;
+    if let Some(path) = auth.strip_prefix("fifo:") {
+        return Some(path.to_string());
     }
-    let (read, write) = value.split_once(',')?;
-    let number = |text: &str| !text.is_empty() && !text.bytes().any(|b| !b.is_ascii_digit());
-    (number(read) && number(write)).then_some(Auth::Fds(read, write))
+    let read = auth.split(',').next()?;
+    let number = !read.is_empty() && read.bytes().all(|b| b.is_ascii_digit());
+    number.then(|| format!("/proc/self/fd/{read}"))
 }
 
 /// Takes one token if one is free right now.
 pub fn try_acquire() -> Option<Token> {
-    let makeflags = std::env::var("CARGO_MAKEFLAGS").ok()?;
-    let path = match parse_makeflags(&makeflags)? {
-        Auth::Fifo(path) => path.to_string(),
-        Auth::Fds(read, _) => format!("/proc/self/fd/{read}"),
-    };
+    let path = path(&std::env::var("CARGO_MAKEFLAGS").ok()?)?;
     let mut jobserver = open_nonblocking(&path)?;
     let mut byte = [0u8];
     use std::io::Read;
@@ -74,9 +58,10 @@ pub fn try_acquire() -> Option<Token> {
     }
 }
 
-/// Opens `path` for reading and writing without blocking; `None` where std
-/// cannot say so (O_NONBLOCK differs between Linux architectures: these
-/// share the generic value).
+/// Opens the fifo or pipe at `path` for reading and writing without
+/// blocking; `None` for anything else, and where std cannot say so
+/// (O_NONBLOCK differs between Linux architectures: these share the generic
+/// value).
 fn open_nonblocking(path: &str) -> Option<File> {
     #[cfg(all(
         target_os = "linux",
@@ -93,14 +78,16 @@ fn open_nonblocking(path: &str) -> Option<File> {
         )
     ))]
     {
-        use std::os::unix::fs::OpenOptionsExt;
+        use std::os::unix::fs::{FileTypeExt, OpenOptionsExt};
         const O_NONBLOCK: i32 = 0o4000;
-        return std::fs::OpenOptions::new()
+        let file = std::fs::OpenOptions::new()
             .read(true)
             .write(true)
             .custom_flags(O_NONBLOCK)
             .open(path)
-            .ok();
+            .ok()?;
+        // A descriptor number cargo did not hand down may be any file here.
+        return file.metadata().ok()?.file_type().is_fifo().then_some(file);
     }
     #[allow(unreachable_code)]
     {
