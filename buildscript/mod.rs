@@ -174,8 +174,7 @@ impl Build {
         // path, so the runtime is linked in from the compiler's own folder,
         // where llvm-mingw has libc++ and no libstdc++.
         let windows = host.os == "windows";
-        flags.extend_from_slice(&cxx);
-        let libcxx = rules::chooses_libcxx(&flags)
+        let libcxx = rules::chooses_libcxx(&cxx, &flags)
             || (windows && library_dir(&cxx, "stdc++").is_empty());
         let stdlib = self.first_form("CXXSTDLIB");
         let name = rules::runtime(host, stdlib.as_deref(), libcxx);
@@ -231,7 +230,10 @@ fn command(words: &[String]) -> Command {
 /// Whether `program` is a compiler that runs.
 fn runs(program: &str) -> bool {
     let mut probe = Command::new(program);
-    probe.arg("--version").stdout(Stdio::null()).stderr(Stdio::null());
+    probe
+        .arg("--version")
+        .stdout(Stdio::null())
+        .stderr(Stdio::null());
     probe.status().is_ok()
 }
 
@@ -266,13 +268,11 @@ fn compile_units(commands: &mut [Command]) -> String {
         }
     }
     drop(token);
-    let mut i = 0;
-    for output in outputs {
+    for (i, output) in outputs.into_iter().enumerate() {
         let error = finished(&commands[i], output);
         if !error.is_empty() {
             return error;
         }
-        i += 1;
     }
     String::new()
 }

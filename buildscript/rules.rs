@@ -140,20 +140,26 @@ pub fn gnu_flags(host: &Host, deployment_target: &str) -> Vec<String> {
         // library they are linked into.
         let mut version = deployment_target;
         if version.is_empty() {
-            version = if host.arch == "aarch64" { "11.0" } else { "10.12" };
+            version = if host.arch == "aarch64" {
+                "11.0"
+            } else {
+                "10.12"
+            };
         }
         flags.push(format!("-mmacosx-version-min={version}"));
     }
     flags
 }
 
-/// Whether the compiler's words and flags choose libc++: the last
+/// Whether the compiler's words, then its flags, choose libc++: the last
 /// `-stdlib=` among them.
-pub fn chooses_libcxx(words: &[String]) -> bool {
+pub fn chooses_libcxx(words: &[String], flags: &[String]) -> bool {
     let mut libcxx = false;
-    for word in words {
-        if let Some(library) = word.strip_prefix("-stdlib=") {
-            libcxx = library == "libc++";
+    for list in [words, flags].iter() {
+        for word in list.iter() {
+            if let Some(library) = word.strip_prefix("-stdlib=") {
+                libcxx = library == "libc++";
+            }
         }
     }
     libcxx

@@ -32,7 +32,8 @@ python3           |apt:python3                                      |generates t
 clang             |apt:clang                                        |the sanitizer and fuzz builds
 clang-rt          |apt:libclang-rt-<clang>-dev                      |ASan, UBSan, TSan and libFuzzer runtimes of that clang
 libc++            |apt:libc++-<clang>-dev libc++abi-<clang>-dev     |the cross suite built with clang and libc++
-clang-cl          |apt:clang-tools-<clang>                          |clang in MSVC mode, which must take the MSVC command line (tests/build_flags.rs)
+clang-cl          |apt:clang-tools-<clang>                          |clang in MSVC mode, which must take the MSVC command line (tests/build-script)
+ccache            |apt:ccache                                       |the build script's units cached from a second target folder (tests/build-script)
 gtest-source      |apt:googletest                                   |GoogleTest sources, built by the cross suites
 g++-aarch64       |apt:g++-aarch64-linux-gnu                        |the aarch64 Linux cross suite
 g++-s390x         |apt:g++-s390x-linux-gnu                          |the s390x (big-endian) Linux cross suite
@@ -206,9 +207,10 @@ _tools_have() {
       clang=$(tools_clang)
       [ -n "$clang" ] || { _tools_why="needs clang first"; return 1; }
       command -v clang-cl >/dev/null && return 0
-      # Beside that clang, as tests/build_flags.rs looks for it.
+      # Beside that clang, as tests/build-script looks for it.
       [ -x "$(dirname "$(readlink -f "$(command -v "$clang")")")/clang-cl" ] ||
         { _tools_why="no clang-cl on PATH or beside $clang"; return 1; } ;;
+    ccache) command -v ccache >/dev/null ;;
     gtest-source) [ -f /usr/src/googletest/CMakeLists.txt ] ;;
     g++-aarch64) command -v aarch64-linux-gnu-g++ >/dev/null ;;
     g++-s390x) command -v s390x-linux-gnu-g++ >/dev/null ;;
