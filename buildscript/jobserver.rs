@@ -29,24 +29,39 @@ impl Drop for Token {
 /// or the read end of `--jobserver-auth=R,W` (older makes said
 /// `--jobserver-fds`). The last one given counts.
 pub fn path(makeflags: &str) -> Option<String> {
-    let mut auth = None;
+    let mut auth = "";
     for word in makeflags.split_whitespace() {
-        let value = word.strip_prefix("--jobserver-auth=");
-        auth = value.or(word.strip_prefix("--jobserver-fds=")).or(auth);
+        if let Some(value) = word.strip_prefix("--jobserver-auth=") {
+            auth = value;
+        } else if let Some(value) = word.strip_prefix("--jobserver-fds=") {
+            auth = value;
+        }
     }
-    let auth = auth?;
     if let Some(path) = auth.strip_prefix("fifo:") {
         return Some(path.to_string());
     }
-    let read = auth.split(',').next()?;
-    let number = !read.is_empty() && read.bytes().all(|b| b.is_ascii_digit());
-    number.then(|| format!("/proc/self/fd/{read}"))
+    let read = match auth.find(',') {
+        Some(comma) => &auth[..comma],
+        None => return None,
+    };
+    for digit in read.bytes() {
+        if !digit.is_ascii_digit() {
+            return None;
+        }
+    }
+    match read.is_empty() {
+        true => None,
+        false => Some(format!("/proc/self/fd/{read}")),
+    }
 }
 
 /// Takes one token if one is free right now.
 pub fn try_acquire() -> Option<Token> {
-    let path = path(&std::env::var("CARGO_MAKEFLAGS").ok()?)?;
-    let mut jobserver = open_nonblocking(&path)?;
+    let makeflags = std::env::var("CARGO_MAKEFLAGS").unwrap_or_default();
+    let mut jobserver = match path(&makeflags) {
+        Some(path) => open_nonblocking(&path)?,
+        None => return None,
+    };
     let mut byte = [0u8];
     use std::io::Read;
     match jobserver.read(&mut byte) {
@@ -79,15 +94,18 @@ fn open_nonblocking(path: &str) -> Option<File> {
     ))]
     {
         use std::os::unix::fs::{FileTypeExt, OpenOptionsExt};
+        let is_fifo = |file: &File| match file.metadata() {
+            Ok(metadata) => metadata.file_type().is_fifo(),
+            Err(_) => false,
+        };
         const O_NONBLOCK: i32 = 0o4000;
-        let file = std::fs::OpenOptions::new()
-            .read(true)
-            .write(true)
-            .custom_flags(O_NONBLOCK)
-            .open(path)
-            .ok()?;
+        let mut options = std::fs::OpenOptions::new();
+        options.read(true).write(true).custom_flags(O_NONBLOCK);
         // A descriptor number cargo did not hand down may be any file here.
-        return file.metadata().ok()?.file_type().is_fifo().then_some(file);
+        return match options.open(path) {
+            Ok(file) if is_fifo(&file) => Some(file),
+            _ => None,
+        };
     }
     #[allow(unreachable_code)]
     {

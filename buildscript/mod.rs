@@ -22,7 +22,7 @@ use rules::Host;
 /// the core's sources, compiled where they are so that a compiler cache
 /// sees the same paths from every target folder. The big integer alone
 /// takes about as long to compile as every other source together.
-const UNITS: &[&str] = &["big_unsigned", "core"];
+const UNITS: [&str; 2] = ["big_unsigned", "core"];
 
 const LIBRARY: &str = "quorvan_core";
 
@@ -106,7 +106,7 @@ impl Build {
         if let Err(e) = msvc::configure(&mut build) {
             return format!("{}\n({e})", rules::no_compiler_message(host, "cl.exe"));
         }
-        for unit in UNITS {
+        for unit in UNITS.iter() {
             build.file(format!("{core}/units/{unit}.cpp"));
         }
         match build.try_compile(LIBRARY) {
@@ -135,16 +135,15 @@ impl Build {
                 flags.push(word.to_string());
             }
         }
-        let mut commands = Vec::new();
-        let mut objects = Vec::new();
-        for unit in UNITS {
-            let object = format!("{out_dir}/{unit}.o");
-            let mut command = command(&cxx);
-            command.args(&flags).arg("-c");
-            command.arg(format!("{core}/units/{unit}.cpp"));
-            command.arg("-o").arg(&object);
-            commands.push(command);
-            objects.push(object);
+        let objects = [
+            format!("{out_dir}/{}.o", UNITS[0]),
+            format!("{out_dir}/{}.o", UNITS[1]),
+        ];
+        let mut commands = [command(&cxx), command(&cxx)];
+        for i in 0..2 {
+            commands[i].args(&flags).arg("-c");
+            commands[i].arg(format!("{core}/units/{}.cpp", UNITS[i]));
+            commands[i].arg("-o").arg(&objects[i]);
         }
         let error = compile_units(&mut commands);
         if !error.is_empty() {
@@ -153,13 +152,12 @@ impl Build {
 
         let archive = format!("{out_dir}/lib{LIBRARY}.a");
         let _ = std::fs::remove_file(&archive);
-        let ar = self.first_form("AR").unwrap_or_default();
-        let ar = ar.trim();
-        let ar = match ar.is_empty() {
-            true => vec!["ar".to_string()],
-            // Split as `CXX` is.
-            false => rules::compiler_command(ar, is_file(ar), "", "").0,
-        };
+        let mut ar = self.first_form("AR").unwrap_or_default();
+        if ar.split_whitespace().next().is_none() {
+            ar = "ar".to_string();
+        }
+        // Split as `CXX` is.
+        let ar = rules::compiler_command(&ar, is_file(&ar), "", "").0;
         let mut archiving = command(&ar);
         archiving.arg("crs").arg(&archive).args(&objects);
         let output = archiving.output();
@@ -196,7 +194,7 @@ impl Build {
     /// wrapper `cc` would put in front; or the error.
     fn compiler(&mut self, host: &Host) -> (Vec<String>, String) {
         let cxx = self.first_form("CXX").unwrap_or_default();
-        let mut cxx = cxx.trim();
+        let mut cxx = cxx.as_str();
         if cxx.is_empty() {
             for name in ["c++", "g++", "clang++"].iter() {
                 if runs(name) {
@@ -243,38 +241,33 @@ fn runs(program: &str) -> bool {
 /// running. Then shows the compilers' messages, up to the first that failed,
 /// and returns its error.
 #[cfg(not(target_env = "msvc"))]
-fn compile_units(commands: &mut [Command]) -> String {
-    for command in commands.iter_mut() {
+fn compile_units(commands: &mut [Command; 2]) -> String {
+    let [first, second] = commands;
+    for command in [&mut *first, &mut *second] {
         command.stdout(Stdio::piped()).stderr(Stdio::piped());
     }
     let token = jobserver::try_acquire();
-    let mut outputs = Vec::new();
-    if token.is_some() {
-        let background = commands[0].spawn();
-        let foreground = commands[1].output();
-        outputs.push(match background {
+    let (output, other) = if token.is_some() {
+        let background = first.spawn();
+        let foreground = second.output();
+        let background = match background {
             Ok(child) => child.wait_with_output(),
             Err(e) => Err(e),
-        });
-        outputs.push(foreground);
+        };
+        (background, Some(foreground))
     } else {
-        for command in commands.iter_mut() {
-            let output = command.output();
-            let failed = !matches!(&output, Ok(output) if output.status.success());
-            outputs.push(output);
-            if failed {
-                break;
-            }
-        }
-    }
+        (first.output(), None)
+    };
     drop(token);
-    for (i, output) in outputs.into_iter().enumerate() {
-        let error = finished(&commands[i], output);
-        if !error.is_empty() {
-            return error;
-        }
+    let error = finished(first, output);
+    if !error.is_empty() {
+        return error;
     }
-    String::new()
+    let output = match other {
+        Some(output) => output,
+        None => second.output(),
+    };
+    finished(second, output)
 }
 
 /// Shows what `command` printed; returns its error, empty when it succeeded.
@@ -305,7 +298,6 @@ fn library_dir(cxx: &[String], name: &str) -> String {
         Err(_) => String::new(),
     };
     // A file the compiler does not know is printed back as its bare name.
-    let path = path.trim();
     match path.rfind('/').max(path.rfind('\\')) {
         Some(slash) => path[..slash].to_string(),
         None => String::new(),
