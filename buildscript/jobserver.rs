@@ -1,14 +1,15 @@
 //! A second compiler process beside the build script's own needs a token
-//! from cargo's jobserver (the build script runs on one already taken):
-//! one byte read from its pipe or fifo, written back when that compiler has
-//! ended. The token is only tried for, never waited on: with none free, the
-//! units compile one after the other.
+//! from cargo's jobserver (the script runs on one already taken): one byte
+//! read from its pipe or fifo, written back once that compiler has ended.
+//! The token is only tried for, never waited on: with none free, the units
+//! compile one after the other.
 //!
 //! The byte is read without blocking, which std can do only through a new
 //! open of the pipe or fifo with `O_NONBLOCK` (Linux reopens a pipe through
 //! `/proc/self/fd`). Elsewhere no token is taken.
 
 use std::fs::File;
+use std::io::{Read, Write};
 
 /// A token taken from the jobserver, given back when dropped.
 pub struct Token {
@@ -18,52 +19,41 @@ pub struct Token {
 
 impl Drop for Token {
     fn drop(&mut self) {
-        use std::io::Write;
         // Nothing more can be done if this fails; the build then runs one
         // job fewer at a time until it ends.
         let _ = self.jobserver.write(&[self.byte]);
     }
 }
 
-/// The jobserver's path from `CARGO_MAKEFLAGS`: `--jobserver-auth=fifo:PATH`,
-/// or the read end of `--jobserver-auth=R,W` (older makes said
-/// `--jobserver-fds`). The last one given counts.
-pub fn path(makeflags: &str) -> Option<String> {
-    let mut auth = "";
-    for word in makeflags.split_whitespace() {
-        if let Some(value) = word.strip_prefix("--jobserver-auth=") {
-            auth = value;
-        } else if let Some(value) = word.strip_prefix("--jobserver-fds=") {
-            auth = value;
-        }
-    }
-    if let Some(path) = auth.strip_prefix("fifo:") {
-        return Some(path.to_string());
-    }
-    let read = match auth.find(',') {
-        Some(comma) => &auth[..comma],
-        None => return None,
-    };
-    for digit in read.bytes() {
-        if !digit.is_ascii_digit() {
-            return None;
-        }
-    }
-    match read.is_empty() {
-        true => None,
-        false => Some(format!("/proc/self/fd/{read}")),
-    }
-}
-
-/// Takes one token if one is free right now.
+/// Takes one token if one is free right now. The jobserver is named in
+/// `CARGO_MAKEFLAGS` by the last `--jobserver-auth=fifo:PATH`, or
+/// `--jobserver-auth=R,W` (older makes said `--jobserver-fds`) whose read end
+/// `R` is reopened.
 pub fn try_acquire() -> Option<Token> {
-    let makeflags = std::env::var("CARGO_MAKEFLAGS").unwrap_or_default();
-    let mut jobserver = match path(&makeflags) {
-        Some(path) => open_nonblocking(&path)?,
-        None => return None,
-    };
+    let mut words = Vec::new();
+    super::rules::split(&super::var("CARGO_MAKEFLAGS"), &mut words);
+    let mut path = String::new();
+    for word in words.iter() {
+        let mut auth = super::rules::after(word, "--jobserver-auth=");
+        if auth.is_empty() {
+            auth = super::rules::after(word, "--jobserver-fds=");
+        }
+        let fifo = super::rules::after(auth, "fifo:");
+        if !fifo.is_empty() {
+            path = fifo.to_string();
+        } else if !auth.is_empty() {
+            let read = auth.as_bytes();
+            let mut end = 0;
+            while end < read.len() && read[end].is_ascii_digit() {
+                end += 1;
+            }
+            if end > 0 && end < read.len() && read[end] == b',' {
+                path = super::rules::cat(&["/proc/self/fd/", &auth[..end]]);
+            }
+        }
+    }
+    let mut jobserver = open_nonblocking(&path)?;
     let mut byte = [0u8];
-    use std::io::Read;
     match jobserver.read(&mut byte) {
         Ok(1) => Some(Token {
             jobserver,
@@ -94,22 +84,14 @@ fn open_nonblocking(path: &str) -> Option<File> {
     ))]
     {
         use std::os::unix::fs::{FileTypeExt, OpenOptionsExt};
-        let is_fifo = |file: &File| match file.metadata() {
-            Ok(metadata) => metadata.file_type().is_fifo(),
-            Err(_) => false,
-        };
-        const O_NONBLOCK: i32 = 0o4000;
         let mut options = std::fs::OpenOptions::new();
-        options.read(true).write(true).custom_flags(O_NONBLOCK);
+        options.read(true).write(true).custom_flags(0o4000);
+        let file = options.open(path).ok()?;
         // A descriptor number cargo did not hand down may be any file here.
-        return match options.open(path) {
-            Ok(file) if is_fifo(&file) => Some(file),
-            _ => None,
-        };
+        if file.metadata().ok()?.file_type().is_fifo() {
+            return Some(file);
+        }
     }
-    #[allow(unreachable_code)]
-    {
-        let _ = path;
-        None
-    }
+    let _ = path;
+    None
 }

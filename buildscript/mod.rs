@@ -4,24 +4,24 @@
 //! it is kept short: on GCC and Clang hosts the compiler and the archiver are
 //! called directly, with no build dependency; only MSVC hosts go through the
 //! `cc` crate, which knows how Visual Studio is installed. The script is
-//! itself compiled in every clean build, so it is plain code that asks for
-//! few generic instantiations: strings for paths, loops, no closures.
+//! itself compiled in every clean build, so it asks for few generic
+//! instantiations: strings for paths and arguments, every argument list a
+//! `&[String]`, loops rather than closures.
 
 mod jobserver;
 #[cfg(target_env = "msvc")]
 mod msvc;
 pub mod rules;
 
-use std::env;
 use std::io::{self, Write};
 use std::process::{Command, Output, Stdio};
 
-use rules::Host;
+use rules::{cat, Host};
 
-/// The translation units in `core/units/`, each a list of `#include`s of
-/// the core's sources, compiled where they are so that a compiler cache
-/// sees the same paths from every target folder. The big integer alone
-/// takes about as long to compile as every other source together.
+/// The translation units in `core/units/`, each a list of `#include`s of the
+/// core's sources, compiled where they are so that a compiler cache sees
+/// the same paths from every target folder. The big integer alone takes
+/// about as long to compile as every other source together.
 const UNITS: [&str; 2] = ["big_unsigned", "core"];
 
 const LIBRARY: &str = "quorvan_core";
@@ -30,40 +30,45 @@ const LIBRARY: &str = "quorvan_core";
 /// prints why it cannot and exits.
 pub fn build(core: &str) {
     let mut build = Build {
-        instructions: String::new(),
+        out: String::new(),
         target: var("TARGET"),
         cross: var("HOST") != var("TARGET"),
     };
     // Whatever the build started, a jobserver token and compilers included,
-    // has ended once `run` returns.
+    // has ended once `run` returns. Cargo's instructions are printed only
+    // once the library is built, so a failed build shows nothing but why.
     let error = build.run(core);
     if error.is_empty() {
-        // Printed only once the library is built, so that a failed build
-        // shows nothing but its error.
-        let _ = io::stdout().write_all(build.instructions.as_bytes());
-    } else {
-        let _ = io::stderr().write_all(format!("error: {error}\n").as_bytes());
-        std::process::exit(1);
+        let _ = io::stdout().write_all(build.out.as_bytes());
+        return;
     }
+    let _ = io::stderr().write_all(cat(&["error: ", &error, "\n"]).as_bytes());
+    std::process::exit(1);
+}
+
+fn var_os(name: &str) -> Option<String> {
+    std::env::var(name).ok()
 }
 
 /// A variable's value, empty when unset.
 fn var(name: &str) -> String {
-    env::var(name).unwrap_or_default()
+    var_os(name).unwrap_or_default()
 }
 
 struct Build {
     /// Cargo's instructions, one per line.
-    instructions: String,
+    out: String,
     target: String,
     cross: bool,
 }
 
 impl Build {
-    fn instruct(&mut self, line: &str) {
-        self.instructions.push_str("cargo:");
-        self.instructions.push_str(line);
-        self.instructions.push('\n');
+    fn instruct(&mut self, parts: &[&str]) {
+        self.out.push_str("cargo:");
+        for part in parts.iter() {
+            self.out.push_str(part);
+        }
+        self.out.push('\n');
     }
 
     /// The values of a variable's forms that are set, most specific first,
@@ -71,16 +76,16 @@ impl Build {
     fn forms(&mut self, name: &str) -> Vec<String> {
         let mut values = Vec::new();
         for name in rules::variable_names(name, &self.target, self.cross) {
-            self.instruct(&format!("rerun-if-env-changed={name}"));
-            if let Ok(value) = env::var(&name) {
+            self.instruct(&["rerun-if-env-changed=", &name]);
+            if let Some(value) = var_os(&name) {
                 values.push(value);
             }
         }
         values
     }
 
-    /// A variable's most specific form that is set, empty when none is.
-    fn first_form(&mut self, name: &str) -> Option<String> {
+    /// A variable's most specific form that is set.
+    fn first(&mut self, name: &str) -> Option<String> {
         self.forms(name).into_iter().next()
     }
 
@@ -96,7 +101,7 @@ impl Build {
             vendor: var("CARGO_CFG_TARGET_VENDOR"),
             arch: var("CARGO_CFG_TARGET_ARCH"),
         };
-        self.instruct(&format!("rerun-if-changed={core}"));
+        self.instruct(&["rerun-if-changed=", core]);
         self.compile(&host, core, &out_dir)
     }
 
@@ -107,7 +112,7 @@ impl Build {
             return format!("{}\n({e})", rules::no_compiler_message(host, "cl.exe"));
         }
         for unit in UNITS.iter() {
-            build.file(format!("{core}/units/{unit}.cpp"));
+            build.file(cat(&[core, "/units/", unit, ".cpp"]));
         }
         match build.try_compile(LIBRARY) {
             Ok(()) => String::new(),
@@ -123,91 +128,91 @@ impl Build {
         }
         let mut deployment_target = String::new();
         if host.os == "macos" {
-            self.instruct("rerun-if-env-changed=MACOSX_DEPLOYMENT_TARGET");
+            self.instruct(&["rerun-if-env-changed=MACOSX_DEPLOYMENT_TARGET"]);
             deployment_target = var("MACOSX_DEPLOYMENT_TARGET");
         }
         let mut flags = rules::gnu_flags(host, &deployment_target);
         // The user's flags come last, so they can override ours: every form
         // that is set, the most specific last, as `cc` joins them.
         let user_flags = self.forms("CXXFLAGS");
-        for value in user_flags.iter().rev() {
-            for word in value.split_whitespace() {
-                flags.push(word.to_string());
-            }
+        let mut i = user_flags.len();
+        while i > 0 {
+            i -= 1;
+            rules::split(&user_flags[i], &mut flags);
         }
-        let objects = [
-            format!("{out_dir}/{}.o", UNITS[0]),
-            format!("{out_dir}/{}.o", UNITS[1]),
-        ];
+        let mut ar = Vec::new();
         let mut commands = [command(&cxx), command(&cxx)];
         for i in 0..2 {
-            commands[i].args(&flags).arg("-c");
-            commands[i].arg(format!("{core}/units/{}.cpp", UNITS[i]));
-            commands[i].arg("-o").arg(&objects[i]);
+            let object = cat(&[out_dir, "/", UNITS[i], ".o"]);
+            let source = cat(&[core, "/units/", UNITS[i], ".cpp"]);
+            let files = ["-c".to_string(), source, "-o".to_string(), object.clone()];
+            commands[i].args(&flags[..]).args(&files[..]);
+            ar.push(object);
         }
         let error = compile_units(&mut commands);
         if !error.is_empty() {
             return error;
         }
 
-        let archive = format!("{out_dir}/lib{LIBRARY}.a");
+        let archive = cat(&[out_dir, "/lib", LIBRARY, ".a"]);
         let _ = std::fs::remove_file(&archive);
-        let mut ar = self.first_form("AR").unwrap_or_default();
-        if ar.split_whitespace().next().is_none() {
-            ar = "ar".to_string();
+        let mut archiver = self.first("AR").unwrap_or_default();
+        if archiver.trim().is_empty() {
+            archiver = "ar".to_string();
         }
         // Split as `CXX` is.
-        let ar = rules::compiler_command(&ar, is_file(&ar), "", "").0;
-        let mut archiving = command(&ar);
-        archiving.arg("crs").arg(&archive).args(&objects);
+        let (mut archiving, _) = rules::compiler_command(&archiver, is_file(&archiver), "", "");
+        archiving.push("crs".to_string());
+        archiving.push(archive);
+        archiving.append(&mut ar);
+        let mut archiving = command(&archiving);
         let output = archiving.output();
         let error = finished(&archiving, output);
         if !error.is_empty() {
             return error;
         }
 
-        self.instruct(&format!("rustc-link-search=native={out_dir}"));
-        self.instruct(&format!("rustc-link-lib=static={LIBRARY}"));
+        self.instruct(&["rustc-link-search=native=", out_dir]);
+        self.instruct(&["rustc-link-lib=static=", LIBRARY]);
         // A MinGW host's compiler must load the macro with no MinGW DLL on its
         // path, so the runtime is linked in from the compiler's own folder,
         // where llvm-mingw has libc++ and no libstdc++.
         let windows = host.os == "windows";
         let libcxx = rules::chooses_libcxx(&cxx, &flags)
             || (windows && library_dir(&cxx, "stdc++").is_empty());
-        let stdlib = self.first_form("CXXSTDLIB");
-        let name = rules::runtime(host, stdlib.as_deref(), libcxx);
-        if name.is_empty() {
-        } else if windows {
+        let stdlib = self.first("CXXSTDLIB");
+        let name = rules::runtime(host, &stdlib, libcxx);
+        if !name.is_empty() && !windows {
+            self.instruct(&["rustc-link-lib=", &name]);
+        } else if !name.is_empty() {
             let dir = library_dir(&cxx, &name);
             if !dir.is_empty() {
-                self.instruct(&format!("rustc-link-search=native={dir}"));
+                self.instruct(&["rustc-link-search=native=", &dir]);
             }
-            self.instruct(&format!("rustc-link-lib=static={name}"));
-        } else {
-            self.instruct(&format!("rustc-link-lib={name}"));
+            self.instruct(&["rustc-link-lib=static=", &name]);
         }
         String::new()
     }
 
-    /// The compiler and its leading words: `CXX`'s most specific form that
-    /// is set, else the first of c++, g++ and clang++ that runs, with the
-    /// wrapper `cc` would put in front; or the error.
+    /// The compiler and its leading words, or why there is none: `CXX`'s
+    /// most specific form that is set, else the first of c++, g++ and
+    /// clang++ that runs, behind the wrapper `cc` would put in front.
     fn compiler(&mut self, host: &Host) -> (Vec<String>, String) {
-        let cxx = self.first_form("CXX").unwrap_or_default();
-        let mut cxx = cxx.as_str();
-        if cxx.is_empty() {
+        let mut cxx = self.first("CXX").unwrap_or_default();
+        if cxx.trim().is_empty() {
+            cxx = String::new();
             for name in ["c++", "g++", "clang++"].iter() {
                 if runs(name) {
-                    cxx = name;
+                    cxx = name.to_string();
                     break;
                 }
             }
         }
-        self.instruct("rerun-if-env-changed=RUSTC_WRAPPER");
-        self.instruct("rerun-if-env-changed=CC_KNOWN_WRAPPER_CUSTOM");
+        self.instruct(&["rerun-if-env-changed=RUSTC_WRAPPER"]);
+        self.instruct(&["rerun-if-env-changed=CC_KNOWN_WRAPPER_CUSTOM"]);
         let wrapper = var("RUSTC_WRAPPER");
         let custom = var("CC_KNOWN_WRAPPER_CUSTOM");
-        let (words, compiler) = rules::compiler_command(cxx, is_file(cxx), &wrapper, &custom);
+        let (words, compiler) = rules::compiler_command(&cxx, is_file(&cxx), &wrapper, &custom);
         // Said here, before any compile, when the compiler is missing.
         let mut error = String::new();
         if words.is_empty() {
@@ -220,43 +225,43 @@ impl Build {
 }
 
 fn command(words: &[String]) -> Command {
-    let mut command = Command::new(&words[0]);
+    let mut command = Command::new(words[0].as_str());
     command.args(&words[1..]);
     command
 }
 
 /// Whether `program` is a compiler that runs.
 fn runs(program: &str) -> bool {
-    let mut probe = Command::new(program);
-    probe
-        .arg("--version")
-        .stdout(Stdio::null())
-        .stderr(Stdio::null());
+    let mut probe = command(&[program.to_string(), "--version".to_string()]);
+    probe.stdout(Stdio::null()).stderr(Stdio::null());
     probe.status().is_ok()
 }
 
+fn is_file(path: &str) -> bool {
+    std::path::Path::new(path).is_file()
+}
+
 /// Runs the compiles: the first beside the second while the jobserver has a
-/// token to spare, else one after the other. The other compiler is waited
-/// for whatever becomes of one, so the token goes back with no compiler left
-/// running. Then shows the compilers' messages, up to the first that failed,
-/// and returns its error.
+/// token to spare, else one after the other. The first is waited for
+/// whatever becomes of the second, so the token goes back with no compiler
+/// left running. Then shows the compilers' messages up to the first that
+/// failed, and returns its error.
 #[cfg(not(target_env = "msvc"))]
 fn compile_units(commands: &mut [Command; 2]) -> String {
     let [first, second] = commands;
-    for command in [&mut *first, &mut *second] {
-        command.stdout(Stdio::piped()).stderr(Stdio::piped());
-    }
+    first.stdout(Stdio::piped()).stderr(Stdio::piped());
+    second.stdout(Stdio::piped()).stderr(Stdio::piped());
     let token = jobserver::try_acquire();
-    let (output, other) = if token.is_some() {
-        let background = first.spawn();
-        let foreground = second.output();
-        let background = match background {
-            Ok(child) => child.wait_with_output(),
+    let mut other = None;
+    let output = match token {
+        None => first.output(),
+        Some(_) => match first.spawn() {
+            Ok(child) => {
+                other = Some(second.output());
+                child.wait_with_output()
+            }
             Err(e) => Err(e),
-        };
-        (background, Some(foreground))
-    } else {
-        (first.output(), None)
+        },
     };
     drop(token);
     let error = finished(first, output);
@@ -274,32 +279,31 @@ fn compile_units(commands: &mut [Command; 2]) -> String {
 fn finished(command: &Command, output: io::Result<Output>) -> String {
     match output {
         Err(e) => format!("cannot run `{command:?}`: {e}"),
+        Ok(output) if output.status.success() => {
+            let _ = io::stderr().write_all(&output.stderr);
+            String::new()
+        }
         Ok(output) => {
             let _ = io::stderr().write_all(&output.stdout);
             let _ = io::stderr().write_all(&output.stderr);
-            match output.status.success() {
-                true => String::new(),
-                false => format!("`{command:?}` failed ({})", output.status),
-            }
+            format!("`{command:?}` failed ({})", output.status)
         }
     }
-}
-
-fn is_file(path: &str) -> bool {
-    std::path::Path::new(path).is_file()
 }
 
 /// The folder of the compiler's own `lib<name>.a`, empty where it has none.
 fn library_dir(cxx: &[String], name: &str) -> String {
     let mut command = command(cxx);
-    command.arg(format!("-print-file-name=lib{name}.a"));
-    let path = match command.output() {
-        Ok(output) => String::from_utf8(output.stdout).unwrap_or_default(),
-        Err(_) => String::new(),
+    command.args(&[cat(&["-print-file-name=lib", name, ".a"])][..]);
+    let mut path = match command.output() {
+        Ok(output) => output.stdout,
+        Err(_) => Vec::new(),
     };
     // A file the compiler does not know is printed back as its bare name.
-    match path.rfind('/').max(path.rfind('\\')) {
-        Some(slash) => path[..slash].to_string(),
-        None => String::new(),
+    let mut end = path.len();
+    while end > 0 && path[end - 1] != b'/' && path[end - 1] != b'\\' {
+        end -= 1;
     }
+    path.truncate(end.saturating_sub(1));
+    String::from_utf8(path).unwrap_or_default()
 }

@@ -1,9 +1,7 @@
-//! What the build decides from the host and the environment, as the `cc`
-//! crate decides it where the two overlap: the variables read, the compiler
-//! command, the flags and the C++ runtime. Plain functions of their inputs,
-//! so the tests can set them beside `cc`'s answers for any host; written
-//! with loops rather than iterator chains, since every clean build compiles
-//! them.
+//! What the build decides from the host and the variables, as the `cc` crate
+//! decides it where the two overlap. Plain loops over bytes rather than
+//! patterns, iterator chains or closures, since every clean build compiles
+//! this.
 
 /// The host of the core, which is the host of the build: a proc macro is
 /// always compiled for it. The fields are cargo's `CARGO_CFG_TARGET_*`.
@@ -14,122 +12,142 @@ pub struct Host {
     pub arch: String,
 }
 
+/// Appends the words of `text`, split on ASCII whitespace, to `words`.
+pub fn split(text: &str, words: &mut Vec<String>) {
+    let bytes = text.as_bytes();
+    let (mut start, mut i) = (0, 0);
+    while i <= bytes.len() {
+        if i == bytes.len() || bytes[i].is_ascii_whitespace() {
+            if start < i {
+                words.push(text[start..i].to_string());
+            }
+            start = i + 1;
+        }
+        i += 1;
+    }
+}
+
+/// The parts, joined.
+pub fn cat(parts: &[&str]) -> String {
+    let mut text = String::new();
+    for part in parts.iter() {
+        text.push_str(part);
+    }
+    text
+}
+
+/// `word` after `prefix`, or empty.
+pub fn after<'a>(word: &'a str, prefix: &str) -> &'a str {
+    let n = prefix.len();
+    if word.len() >= n && word.is_char_boundary(n) && &word[..n] == prefix {
+        return &word[n..];
+    }
+    ""
+}
+
 /// The variables read for `name`, most specific first, as `cc` reads them:
 /// `CXX_x86_64-unknown-linux-gnu`, `CXX_x86_64_unknown_linux_gnu`, then
-/// `HOST_CXX` (`TARGET_CXX` when the build script's target is not its
-/// host), then `CXX`.
+/// `HOST_CXX` (`TARGET_CXX` when the build script's target is not its host),
+/// then `CXX`.
 pub fn variable_names(name: &str, target: &str, cross: bool) -> Vec<String> {
     let mut underscored = String::new();
-    for c in target.chars() {
-        underscored.push(if c == '-' || c == '.' { '_' } else { c });
+    for &b in target.as_bytes() {
+        underscored.push(if b == b'-' || b == b'.' {
+            '_'
+        } else {
+            b as char
+        });
     }
-    let kind = if cross { "TARGET" } else { "HOST" };
-    vec![
-        format!("{name}_{target}"),
-        format!("{name}_{underscored}"),
-        format!("{kind}_{name}"),
+    let kind = if cross { "TARGET_" } else { "HOST_" };
+    let names = vec![
+        cat(&[name, "_", target]),
+        cat(&[name, "_", &underscored]),
+        cat(&[kind, name]),
         name.to_string(),
-    ]
+    ];
+    names
 }
 
-/// First words of `CXX` that make it a wrapper of its own, as `cc` knows
-/// them; `CC_KNOWN_WRAPPER_CUSTOM` names one more.
-const WRAPPERS: &[&str] = &[
-    "ccache",
-    "distcc",
-    "sccache",
-    "icecc",
-    "cachepot",
-    "buildcache",
-    "kache",
-];
-
-/// `RUSTC_WRAPPER`s that cache C++ too, and so also wrap the compiler.
-const CXX_CACHES: &[&str] = &["sccache", "cachepot", "buildcache", "kache"];
-
-/// The compiler command from `CXX` (trimmed, and named `is_file` when it is
-/// an existing file): such a file is the program itself (its path may hold
-/// spaces); any other value splits on whitespace, so a wrapper (`ccache
-/// g++`) and flags (`g++ -m64`) come along. `RUSTC_WRAPPER` goes in front
-/// when it caches C++, unless `CXX` starts with a wrapper of its own.
-/// Returns the words (none when `CXX` is empty) and which one is the
-/// compiler.
-pub fn compiler_command(
-    cxx: &str,
-    is_file: bool,
-    rustc_wrapper: &str,
-    custom_wrapper: &str,
-) -> (Vec<String>, usize) {
-    let mut words = Vec::new();
-    if is_file {
-        words.push(cxx.to_string());
-    } else {
-        for word in cxx.split_whitespace() {
-            words.push(word.to_string());
+/// A path's file name without its extension, in lower case.
+fn stem(path: &str) -> String {
+    let bytes = path.as_bytes();
+    let (mut start, mut end, mut i) = (0, bytes.len(), 0);
+    while i < bytes.len() {
+        if bytes[i] == b'/' || bytes[i] == b'\\' {
+            start = i + 1;
+            end = bytes.len();
+        } else if bytes[i] == b'.' && i > start {
+            end = i;
         }
+        i += 1;
     }
-    if words.len() > 1 && !is_file {
-        let first = stem(&words[0]);
-        let own = !custom_wrapper.is_empty() && first.eq_ignore_ascii_case(custom_wrapper);
-        if own || listed(WRAPPERS, first) {
-            return (words, 1);
-        }
-    }
-    if !words.is_empty() && listed(CXX_CACHES, stem(rustc_wrapper)) {
-        words.insert(0, rustc_wrapper.to_string());
-        return (words, 1);
-    }
-    (words, 0)
+    path[start..end].to_ascii_lowercase()
 }
 
-fn listed(names: &[&str], name: &str) -> bool {
-    for listed in names {
-        if listed.eq_ignore_ascii_case(name) {
+fn listed(name: &str, names: &[&str]) -> bool {
+    for listed in names.iter() {
+        if *listed == name {
             return true;
         }
     }
     false
 }
 
-/// A path's file name without its extension.
-fn stem(path: &str) -> &str {
-    let mut name = path;
-    if let Some(slash) = path.rfind('/') {
-        name = &path[slash + 1..];
+/// The compiler command from `CXX` (`is_file` when it names an existing
+/// file, which is the program itself, its path maybe holding spaces; any
+/// other value is split into words, so a wrapper and flags come along), with
+/// `RUSTC_WRAPPER` in front when it caches C++ and `CXX` starts with no
+/// wrapper of its own (`CC_KNOWN_WRAPPER_CUSTOM` names one more). Returns the
+/// words, none when `CXX` is empty, and which one is the compiler.
+pub fn compiler_command(
+    cxx: &str,
+    is_file: bool,
+    rustc_wrapper: &str,
+    custom: &str,
+) -> (Vec<String>, usize) {
+    let mut words = Vec::new();
+    if is_file {
+        words.push(cxx.to_string());
+    } else {
+        split(cxx, &mut words);
     }
-    if cfg!(windows) {
-        if let Some(slash) = name.rfind('\\') {
-            name = &name[slash + 1..];
+    // cc's known wrappers; the last four cache C++ as a `RUSTC_WRAPPER` too.
+    let wrappers = [
+        "ccache",
+        "distcc",
+        "icecc",
+        "sccache",
+        "cachepot",
+        "buildcache",
+        "kache",
+    ];
+    if words.len() > 1 && !is_file {
+        let first = stem(&words[0]);
+        if listed(&first, &wrappers) || (!custom.is_empty() && first == custom.to_ascii_lowercase())
+        {
+            return (words, 1);
         }
     }
-    match name.rfind('.') {
-        Some(dot) if dot > 0 => &name[..dot],
-        _ => name,
+    if !words.is_empty() && listed(&stem(rustc_wrapper), &wrappers[3..]) {
+        words.insert(0, rustc_wrapper.to_string());
+        return (words, 1);
     }
+    (words, 0)
 }
 
-/// The flags of every compile of the core, before the user's. The core is
-/// built optimised whatever the profile, since it runs inside every build of
-/// every crate that uses the macros: -O1 compiles faster than -O2 and
-/// converts huge literals as fast (bench/core/run). No warning flags: they
-/// cost compile time, and the test builds hold the core to every warning.
-/// The first error stops the compile, so a compiler or standard too old for
-/// the core says so in one line (`core/portable.h`).
+/// The flags of every compile of the core, before the user's. Optimised
+/// whatever the profile, since the core runs inside every build of every
+/// crate that uses the macros: -O1 compiles faster than -O2 and converts
+/// huge literals as fast (bench/core/run). No warning flags: they cost
+/// compile time, and the test builds hold the core to every warning. The
+/// first error stops the compile, so a compiler or standard too old for the
+/// core says so in one line (`core/portable.h`).
 pub fn gnu_flags(host: &Host, deployment_target: &str) -> Vec<String> {
     let mut flags = Vec::new();
-    for flag in [
-        "-std=c++17",
-        "-O1",
-        "-g0",
-        "-pipe",
-        "-Wfatal-errors",
-        "-fvisibility=hidden",
-        "-fvisibility-inlines-hidden",
-    ]
-    .iter()
-    {
-        flags.push(flag.to_string());
-    }
+    split(
+        "-std=c++17 -O1 -g0 -pipe -Wfatal-errors -fvisibility=hidden -fvisibility-inlines-hidden",
+        &mut flags,
+    );
     // The core ends up in a shared library, which on ELF and Mach-O needs
     // position-independent code.
     if host.os != "windows" {
@@ -146,7 +164,7 @@ pub fn gnu_flags(host: &Host, deployment_target: &str) -> Vec<String> {
                 "10.12"
             };
         }
-        flags.push(format!("-mmacosx-version-min={version}"));
+        flags.push(cat(&["-mmacosx-version-min=", version]));
     }
     flags
 }
@@ -157,7 +175,8 @@ pub fn chooses_libcxx(words: &[String], flags: &[String]) -> bool {
     let mut libcxx = false;
     for list in [words, flags].iter() {
         for word in list.iter() {
-            if let Some(library) = word.strip_prefix("-stdlib=") {
+            let library = after(word, "-stdlib=");
+            if !library.is_empty() {
                 libcxx = library == "libc++";
             }
         }
@@ -165,9 +184,9 @@ pub fn chooses_libcxx(words: &[String], flags: &[String]) -> bool {
     libcxx
 }
 
-/// The C++ runtime to link, as `cc` picks it: `CXXSTDLIB` when set (none
-/// when empty), else by host, else libc++ where the compiler uses it.
-pub fn runtime(host: &Host, cxxstdlib: Option<&str>, libcxx: bool) -> String {
+/// The C++ runtime to link, none when empty, as `cc` picks it: `CXXSTDLIB`
+/// when set, else by host, else libc++ where the compiler uses it.
+pub fn runtime(host: &Host, cxxstdlib: &Option<String>, libcxx: bool) -> String {
     let os = host.os.as_str();
     let name = match cxxstdlib {
         Some(name) => name,
@@ -195,8 +214,12 @@ pub fn no_compiler_message(host: &Host, tried: &str) -> String {
         ("windows", _) => "Install MinGW-w64's g++ (in MSYS2: `pacman -S mingw-w64-x86_64-gcc`)",
         _ => "Install one (e.g. `apt install g++` or `dnf install gcc-c++`)",
     };
-    format!(
+    cat(&[
         "quorvan needs a C++17 compiler (GCC 9+, Clang 10+, Apple clang or MSVC 2019+) \
-         to build its core, and found none (tried {tried}).\n{install}, or set CXX to a compiler."
-    )
+         to build its core, and found none (tried ",
+        tried,
+        ").\n",
+        install,
+        ", or set CXX to a compiler.",
+    ])
 }
