@@ -168,16 +168,17 @@ def extra_per_item(samples, baseline, n) -> str:
     return f"{wall:+.1f} µs wall ({cpu:+.1f} µs cpu)"
 
 
-def snapshot_macro_crate(root: Path) -> Path:
-    """A copy of the macro crate's package files under `root`, so that edits
-    to the working tree during a run cannot trigger a rebuild mid-measurement."""
-    dest = root / "quorvan"
+def snapshot_macro_crate(root: Path, source: Path = REPO, name: str = "quorvan") -> Path:
+    """A copy of the macro crate's package files (of this tree, or of another
+    copy `source`) under `root`, so that edits to the working tree during a
+    run cannot trigger a rebuild mid-measurement."""
+    dest = root / name
     dest.mkdir(parents=True)
-    for name in ("Cargo.toml", "Cargo.lock", "build.rs", "README.md"):
-        shutil.copy2(REPO / name, dest / name)
-    shutil.copytree(REPO / "src", dest / "src")
-    shutil.copytree(REPO / "buildscript", dest / "buildscript")
-    shutil.copytree(REPO / "core", dest / "core", ignore=shutil.ignore_patterns("tests"))
+    for file in ("Cargo.toml", "Cargo.lock", "build.rs", "README.md"):
+        shutil.copy2(source / file, dest / file)
+    shutil.copytree(source / "src", dest / "src")
+    shutil.copytree(source / "buildscript", dest / "buildscript")
+    shutil.copytree(source / "core", dest / "core", ignore=shutil.ignore_patterns("tests"))
     return dest
 
 
