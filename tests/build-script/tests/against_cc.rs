@@ -128,8 +128,21 @@ fn every_form_of_a_variable_is_read_in_ccs_order() {
     }
 }
 
+/// The flags of the script's that cc decides too, in order of name.
+fn decided_by_cc(words: &[String]) -> Vec<String> {
+    let decided = |w: &&String| {
+        *w == "-fPIC"
+            || w.starts_with("-mmacosx-version-min=")
+            || w.starts_with("-std=")
+            || w.starts_with("-O")
+    };
+    let mut flags: Vec<String> = words.iter().filter(decided).cloned().collect();
+    flags.sort();
+    flags
+}
+
 #[test]
-fn the_cxx_runtime_is_the_one_cc_links() {
+fn the_cxx_runtime_and_the_flags_cc_decides_are_ccs() {
     let s = String::from;
     let host = |triple, os, env, vendor, arch| Host {
         triple,
@@ -142,8 +155,10 @@ fn the_cxx_runtime_is_the_one_cc_links() {
     let freebsd = host("x86_64-unknown-freebsd", "freebsd", "", "unknown", "x86_64");
     let mingw = host("x86_64-pc-windows-gnu", "windows", "gnu", "pc", "x86_64");
     let macos = host("aarch64-apple-darwin", "macos", "", "apple", "aarch64");
+    let macos_x86 = host("x86_64-apple-darwin", "macos", "", "apple", "x86_64");
     let mac_clang = "clang++ --target=arm64-apple-macos11";
-    // host | CXX | CXXFLAGS | CXXSTDLIB | what both link
+    let mac_x86_clang = "clang++ --target=x86_64-apple-macos10.12";
+    // host | CXX | CXXFLAGS | CXXSTDLIB (or, on macOS, MACOSX_DEPLOYMENT_TARGET) | what both link
     type Case<'a> = (Host, &'a str, &'a str, Option<&'a str>, &'a [&'a str]);
     let cases: &[Case] = &[
         (LINUX, "g++", "", None, &["stdc++"]),
@@ -163,16 +178,29 @@ fn the_cxx_runtime_is_the_one_cc_links() {
         (freebsd, "g++", "", None, &["c++"]),
         (mingw, "g++", "", None, &["stdc++"]),
         (macos, mac_clang, "", None, &["c++"]),
+        (macos, mac_clang, "", Some("13.1"), &["c++"]),
+        // x86-64 macOS without a deployment target is left out: cc asks
+        // Xcode there, and has only a fallback elsewhere.
+        (macos_x86, mac_x86_clang, "", Some("10.13"), &["c++"]),
     ];
     for &(host, cxx, cxxflags, cxxstdlib, want) in cases {
         let mut vars = vec![("CXX", s(cxx)), ("AR", s("llvm-ar"))];
         if !cxxflags.is_empty() {
             vars.push(("CXXFLAGS", s(cxxflags)));
         }
-        if let Some(stdlib) = cxxstdlib {
-            vars.push(("CXXSTDLIB", s(stdlib)));
+        match cxxstdlib {
+            Some(version) if host.os == "macos" => {
+                vars.push(("MACOSX_DEPLOYMENT_TARGET", s(version)))
+            }
+            Some(stdlib) => vars.push(("CXXSTDLIB", s(stdlib))),
+            None => {}
         }
-        let (_, _, ours) = compile_commands(host, &vars);
+        let (words, cc_words, ours) = compile_commands(host, &vars);
+        let (ours_decided, cc_decided) = (decided_by_cc(&words), decided_by_cc(&cc_words));
+        assert_eq!(
+            ours_decided, cc_decided,
+            "{host:?} with {vars:?}: flags (ours, then cc's)"
+        );
         let cc = linked(&cc_answers(host, &vars).stdout);
         let want: Vec<String> = want.iter().map(|w| w.to_string()).collect();
         assert_eq!(
