@@ -174,3 +174,17 @@ fn a_standard_too_old_gives_one_error() {
         }
     }
 }
+
+#[test]
+fn a_missing_unit_is_named_with_its_path() {
+    let crate_dir = fixture("missing-unit", VALID, VALID);
+    let unit = crate_dir.join("core/units/core.cpp");
+    std::fs::remove_file(&unit).unwrap();
+    let output = build_script(&crate_dir, LINUX, &[]).output().unwrap();
+    let stderr = text(&output.stderr);
+    assert!(!output.status.success(), "built without {}", unit.display());
+    let named = stderr
+        .lines()
+        .any(|l| l.contains("error") && l.contains(&*unit.to_string_lossy()));
+    assert!(named, "{} not named:\n{stderr}", unit.display());
+}
