@@ -258,11 +258,17 @@ Buffer<std::uint8_t> BigUnsigned::to_big_endian_bytes() const {
   if (limbs_.empty()) return Buffer<std::uint8_t>(1, 0);
   const auto count = static_cast<std::size_t>((bit_length() + 7) / 8);
   Buffer<std::uint8_t> bytes(count);
-  // bytes[count - 1 - k] is byte k counted from the least significant end.
-  for (std::size_t k = 0; k < count; ++k) {
-    bytes[count - 1 - k] = static_cast<std::uint8_t>(limbs_[k / 8] >> (8 * (k % 8)));
-  }
+  write_big_endian(bytes.data(), count);
   return bytes;
+}
+
+void BigUnsigned::write_big_endian(std::uint8_t* out, std::size_t count) const noexcept {
+  // out[count - 1 - k] is byte k counted from the least significant end.
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t limb = k / 8;
+    out[count - 1 - k] =
+        limb < limbs_.size() ? static_cast<std::uint8_t>(limbs_[limb] >> (8 * (k % 8))) : 0;
+  }
 }
 
 }  // namespace quorvan

@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     significant += seen_nonzero;
   }
 
-  const quorvan::DigitsReading read = BigUnsigned::from_decimal(digits);
+  const quorvan::DigitsReading read = BigUnsigned::from_digits(digits, 10);
   fuzz::check(read.valid, "digits convert", context);
   const BigUnsigned& value = read.value;
   fuzz::check(residues_of_value(value) == residues_of_digits(digits),

@@ -86,8 +86,7 @@ inline DecodedStream decode_stream(ByteReader& in) {
         break;
       }
       case 4:
-        out.tokens.push_back(quorvan::make_punct(kPunctuation[arg % 8], quorvan::Spacing::Alone,
-                                                 span()));
+        out.tokens.push_back(quorvan::make_punct(kPunctuation[arg % 8], span()));
         break;
       case 5:
         out.tokens.push_back(quorvan::make_ident(kIdentifiers[arg % 5], span()));

@@ -87,7 +87,7 @@
 
 mod bridge;
 
-use proc_macro::TokenStream;
+use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
 /// Bytes converts literals into an array of bytes.
 ///
@@ -219,6 +219,56 @@ pub fn bytes(input: TokenStream) -> TokenStream {
 #[proc_macro]
 pub fn bytesmin(input: TokenStream) -> TokenStream {
     bridge::expand(bridge::Macro::Bytesmin, input)
+}
+
+/// A refusal: the message the compiler shows and the span it points at.
+struct Diagnostic {
+    message: &'static str,
+    span: Span,
+    /// The span of the path's first colon: `span`'s location, resolved where
+    /// the core says. The leading `::` is read under the edition of that
+    /// colon; in a 2015 crate, at a span the user wrote, it names the crate
+    /// root, where `core` is not found.
+    root: Span,
+}
+
+/// `[b1, b2, ...]`: one bracket group of `u8`-suffixed literals separated by
+/// lone commas, every token at the call site.
+fn emit_byte_array(bytes: &[u8]) -> TokenStream {
+    let mut inner = Vec::with_capacity(2 * bytes.len());
+    for (i, &byte) in bytes.iter().enumerate() {
+        if i > 0 {
+            inner.push(TokenTree::from(Punct::new(',', Spacing::Alone)));
+        }
+        inner.push(Literal::u8_suffixed(byte).into());
+    }
+    TokenTree::from(Group::new(Delimiter::Bracket, inner.into_iter().collect())).into()
+}
+
+/// `::core::compile_error! { "message" }`: eight token trees, every one of
+/// them (the brace group's open and close included) at the diagnostic's span.
+fn diagnostic_tokens(diagnostic: &Diagnostic) -> TokenStream {
+    let s = diagnostic.span;
+    let punct = |ch, spacing, span| {
+        let mut punct = Punct::new(ch, spacing);
+        punct.set_span(span);
+        TokenTree::from(punct)
+    };
+    let mut message = Literal::string(diagnostic.message);
+    message.set_span(s);
+    let mut group = Group::new(Delimiter::Brace, TokenTree::from(message).into());
+    group.set_span(s);
+    let trees = [
+        punct(':', Spacing::Joint, diagnostic.root),
+        punct(':', Spacing::Alone, s),
+        Ident::new("core", s).into(),
+        punct(':', Spacing::Joint, s),
+        punct(':', Spacing::Alone, s),
+        Ident::new("compile_error", s).into(),
+        punct('!', Spacing::Alone, s),
+        group.into(),
+    ];
+    trees.into_iter().collect()
 }
 
 /// The README's examples run as doctests too.

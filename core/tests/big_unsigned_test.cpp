@@ -189,11 +189,11 @@ TEST(BigUnsigned, WritesDecimalWithoutLeadingZeros) {
       "123456789" + repeat('0', 40) + "987654321",
   };
   for (const std::string& decimal : cases) {
-    const auto read = BigUnsigned::from_decimal(decimal);
+    const auto read = BigUnsigned::from_digits(decimal, 10);
     ASSERT_TRUE(read.valid) << decimal;
     EXPECT_EQ(to_decimal(read.value), decimal);
   }
-  EXPECT_EQ(to_decimal(BigUnsigned::from_decimal("000123").value), "123");
+  EXPECT_EQ(to_decimal(BigUnsigned::from_digits("000123", 10).value), "123");
   EXPECT_EQ(to_decimal(BigUnsigned()), "0");
   EXPECT_EQ(to_decimal(BigUnsigned(kMax64)), "18446744073709551615");
 }

@@ -62,8 +62,8 @@ TEST(DeepNesting, ExpandsAndCountsThroughAMillionEmptyGroups) {
   input.push_back(quorvan::make_literal("0x0001", Span{3}));
   EXPECT_EQ(quorvan::count_tokens(input, quorvan::kTokensLookedAt), 1u);
   const quorvan::Expansion expansion = quorvan::expand(QUORVAN_BYTES, input, false);
-  ASSERT_EQ(expansion.status, quorvan::Status::Ok);
-  EXPECT_EQ(expansion.tokens.size(), 5u);  // [0u8, 1u8]
+  ASSERT_EQ(expansion.status, quorvan::Status::Bytes);
+  EXPECT_EQ(expansion.bytes.size(), 2u);  // [0, 1]
 }
 
 }  // namespace

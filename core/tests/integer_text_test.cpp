@@ -154,6 +154,37 @@ TEST(ParseIntegerText, FollowsTheIntegerRule) {
   }
 }
 
+// What the conversions read of the text instead of the text itself: the
+// digits without separators, and the zeros before the first other digit
+// (a suffix is never a digit, so it never counts).
+TEST(ParseIntegerText, CountsDigitsAndLeadingZeros) {
+  struct CountCase {
+    std::string_view text;
+    unsigned radix;
+    std::size_t digits;
+    std::size_t leading_zeros;
+  };
+  // text | radix | digits | leading zeros
+  const CountCase cases[] = {
+      {"5", 10, 1, 0},          {"0", 10, 1, 1},          {"00", 10, 2, 2},
+      {"007", 10, 3, 2},        {"100", 10, 3, 0},        {"0u8", 10, 1, 1},
+      {"00i128", 10, 2, 2},     {"0_0_1", 10, 3, 2},      {"1_000", 10, 4, 0},
+      {"0E", 10, 1, 1},         {"0X1F", 10, 1, 1},       {"0_x1", 10, 1, 1},
+      {"0__x00", 10, 1, 1},     {"0b1", 2, 1, 0},         {"0b_0001", 2, 4, 3},
+      {"0b0e", 2, 1, 1},        {"0o17", 8, 2, 0},        {"0o_07", 8, 2, 1},
+      {"0x0001u32", 16, 4, 3},  {"0x_ff", 16, 2, 0},      {"0x00", 16, 2, 2},
+      {"0x0a0", 16, 3, 1},      {"0x_0_0_0_1_", 16, 4, 3}, {"-007", 10, 3, 2},
+  };
+  for (const CountCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto parsed = parse_integer_text(c.text);
+    ASSERT_TRUE(parsed.valid);
+    EXPECT_EQ(parsed.radix, c.radix);
+    EXPECT_EQ(parsed.digit_count, c.digits);
+    EXPECT_EQ(parsed.leading_zeros, c.leading_zeros);
+  }
+}
+
 // The reader hands out views into the literal's own text.
 TEST(ParseIntegerText, ViewsPointIntoTheText) {
   constexpr TextView text = "0x00_FFu16";

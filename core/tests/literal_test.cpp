@@ -225,7 +225,7 @@ LiteralReading model_reading(TokenView input) {
   const auto parsed = parse_integer_text(text);
   return {true,
           IntegerLiteral{BigUnsigned::from_digits(parsed.digits, parsed.radix).value, text,
-                         order[0]->span},
+                         order[0]->span, parsed},
           {}};
 }
 

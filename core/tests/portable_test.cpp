@@ -13,6 +13,8 @@
 #include <random>
 #include <string>
 
+#include "division.h"
+
 namespace quorvan {
 namespace {
 

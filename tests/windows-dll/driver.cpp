@@ -20,28 +20,20 @@
 
 namespace {
 
-using quorvan::LiteralKind;
 using quorvan::Token;
-using quorvan::TokenKind;
 using Expand = decltype(&quorvan_expand);
 
-// What the core handed to the sink: the array's bytes, or the message of
-// the compile error it asked for.
+// What the core wrote: the array's bytes into the room it asked for, or the
+// message of a refusal or a stop.
 struct Output {
   std::vector<std::uint8_t> bytes;
   std::string message;
 };
 
-void receive(void* context, const Token* tokens, std::size_t count) {
+std::uint8_t* room(void* context, std::size_t size) {
   auto& output = *static_cast<Output*>(context);
-  for (std::size_t i = 0; i < count; ++i) {
-    const Token& token = tokens[i];
-    if (token.kind != TokenKind::Literal) continue;
-    if (token.literal_kind == LiteralKind::U8Suffixed) output.bytes.push_back(token.byte);
-    if (token.literal_kind == LiteralKind::String) {
-      output.message.assign(token.text_data, token.text_size);
-    }
-  }
+  output.bytes.assign(size, 0);
+  return output.bytes.data();
 }
 
 struct Case {
@@ -105,9 +97,13 @@ int main(int argc, char** argv) {
   for (const Case& c : cases) {
     const Token input[] = {quorvan::make_literal(c.literal, quorvan::Span{1})};
     Output output;
-    const std::uint32_t status =
-        expand(c.macro, input, 1, false, sizeof(Token), quorvan_sink{&output, receive});
-    const bool ok = status == 0 && output.bytes == c.bytes && output.message == c.message;
+    quorvan_result result{0, 0, nullptr, 0};
+    const std::uint32_t status = expand(c.macro, input, 1, false, sizeof(Token),
+                                        sizeof(quorvan_result), quorvan_output{&output, room}, &result);
+    if (result.message_data != nullptr) output.message.assign(result.message_data, result.message_size);
+    const std::uint32_t expected_status = c.bytes.empty() ? 1 : 0;  // a refusal, or the bytes
+    const bool ok =
+        status == expected_status && output.bytes == c.bytes && output.message == c.message;
     if (!ok) {
       ++failures;
       std::printf("FAIL %s: status %u, got %s \"%s\", expected %s \"%s\"\n", describe(c).c_str(),
