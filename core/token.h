@@ -49,11 +49,11 @@ struct Token {
   TokenKind kind;
   Delimiter delimiter;  // GroupOpen
   std::uint8_t reserved[2];
-  std::uint32_t ch;       // Punct: the character as a Unicode scalar value (spacing is never looked at)
+  std::uint32_t ch;       // Punct: the character as a Unicode scalar value
   Span span;              // every kind; for GroupOpen the whole group
   Span span_open;         // GroupOpen: the opening delimiter
-  const char* text_data;  // Literal: its text as printed (Ident: a name, in tests); UTF-8, not terminated
-  std::size_t text_size;
+  const char* text_data;  // Literal: its text as printed; UTF-8, not terminated
+  std::size_t text_size;  // (Ident: a name, only where a test gives one)
 
   TextView text() const noexcept { return {text_data, text_size}; }
   bool is_group_open(Delimiter d) const noexcept {

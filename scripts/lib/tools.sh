@@ -23,6 +23,7 @@ tools_table='
 cargo             |manual:install Rust 1.85 or later (rustup)       |builds, lints and tests the crate
 clippy            |rustup:component add clippy                      |the Rust lints
 rustfmt           |rustup:component add rustfmt                     |the Rust formatting check
+clang-format      |apt:clang-format                                 |the C++ formatting check (.clang-format)
 c++               |apt:g++                                          |the C++ core, its unit tests, benchmarks and helpers
 cmake             |apt:cmake                                        |builds the C++ unit tests and benchmarks (cmake, ctest)
 ninja             |apt:ninja-build                                  |runs the CMake builds (or make, if present)
@@ -156,6 +157,7 @@ _tools_have() {
       fi ;;
     clippy) cargo clippy --version >/dev/null 2>&1 ;;
     rustfmt) cargo fmt --version >/dev/null 2>&1 ;;
+    clang-format) command -v clang-format >/dev/null ;;
     c++)
       [ -n "$(tools_cxx)" ] && return 0
       if [ -n "${CXX:-}" ]; then _tools_why="CXX=$CXX is not a command"
