@@ -1,5 +1,7 @@
 #include "bytes.h"
 
+#include <utility>
+
 #include "diagnostic.h"
 #include "literal.h"
 
@@ -18,7 +20,7 @@ CheckedSize byte_width(std::size_t digit_count, unsigned bits_per_digit,
 }
 
 Expansion bytes(TokenView input) {
-  LiteralReading reading = read_integer_literal(input);
+  const LiteralReading reading = read_integer_literal(input);
   if (!reading.accepted) return Expansion::refusal(reading.diagnostic);
   const IntegerLiteral& literal = reading.literal;
 
@@ -38,7 +40,8 @@ Expansion bytes(TokenView input) {
 
   // The value fits the width for every literal the reader accepts; checked
   // so that no rule can ever make the value lose its top bytes.
-  if (width.value < (significant + 7) / 8) return Expansion::stop(stops::kWidthBelowValue);
+  const std::size_t value_bytes = significant / 8 + (significant % 8 != 0 ? 1 : 0);
+  if (width.value < value_bytes) return Expansion::stop(stops::kWidthBelowValue);
   Buffer<std::uint8_t> result(width.value);
   literal.value.write_big_endian(result.data(), result.size());
   return Expansion::of_bytes(std::move(result));
