@@ -52,8 +52,8 @@ extern "C" std::uint32_t quorvan_expand(std::uint32_t macro, const quorvan::Toke
   // first colon's span. At a span the user wrote, in a 2015 crate, it names
   // the crate root, where `core` is not found; resolved at the macro's own
   // site it names the extern crates in every edition.
-  *result = quorvan_result{expansion.diagnostic.span.index, QUORVAN_MIXED_SITE,
-                           expansion.diagnostic.message.data(),
-                           expansion.diagnostic.message.size()};
+  *result =
+      quorvan_result{expansion.diagnostic.span.index, QUORVAN_MIXED_SITE,
+                     expansion.diagnostic.message.data(), expansion.diagnostic.message.size()};
   return static_cast<std::uint32_t>(expansion.status);
 }

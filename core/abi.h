@@ -77,12 +77,14 @@ static_assert(static_cast<std::uint32_t>(Status::Bytes) == 0 &&
               "statuses as the bridge numbers them");
 static_assert(static_cast<int>(TokenKind::GroupOpen) == 0 &&
                   static_cast<int>(TokenKind::GroupClose) == 1 &&
-                  static_cast<int>(TokenKind::Punct) == 2 && static_cast<int>(TokenKind::Ident) == 3 &&
+                  static_cast<int>(TokenKind::Punct) == 2 &&
+                  static_cast<int>(TokenKind::Ident) == 3 &&
                   static_cast<int>(TokenKind::Literal) == 4,
               "token kinds as the bridge numbers them");
 static_assert(static_cast<int>(Delimiter::Parenthesis) == 0 &&
                   static_cast<int>(Delimiter::Brace) == 1 &&
-                  static_cast<int>(Delimiter::Bracket) == 2 && static_cast<int>(Delimiter::None) == 3,
+                  static_cast<int>(Delimiter::Bracket) == 2 &&
+                  static_cast<int>(Delimiter::None) == 3,
               "delimiters as the bridge numbers them");
 static_assert(offsetof(Token, kind) == 0 && offsetof(Token, delimiter) == 1 &&
                   offsetof(Token, ch) == 4 && offsetof(Token, span) == 8 &&

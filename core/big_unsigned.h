@@ -50,9 +50,7 @@ class BigUnsigned {
     }
     return true;
   }
-  friend bool operator!=(const BigUnsigned& a, const BigUnsigned& b) noexcept {
-    return !(a == b);
-  }
+  friend bool operator!=(const BigUnsigned& a, const BigUnsigned& b) noexcept { return !(a == b); }
 
  private:
   Buffer<std::uint64_t> limbs_;

@@ -74,7 +74,9 @@ LiteralReading read_integer_literal(TokenView input) {
   if (parsed.negative) return refuse(messages::kNegative, span);
 
   DigitsReading value = BigUnsigned::from_digits(parsed.digits, parsed.radix);
-  if (!value.valid) return refuse(messages::kExpectedIntegerLiteral, head_span);  // unreachable: the rule checked every digit
+  if (!value.valid)
+    return refuse(messages::kExpectedIntegerLiteral,
+                  head_span);  // unreachable: the rule checked every digit
   return {true, IntegerLiteral{std::move(value.value), literal->text(), span, parsed}, {}};
 }
 

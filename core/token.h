@@ -77,15 +77,21 @@ constexpr Token make_group_close(Span span) noexcept {
   return Token{TokenKind::GroupClose, Delimiter::None, {}, 0, span, span, nullptr, 0};
 }
 constexpr Token make_punct(char32_t ch, Span span) noexcept {
-  return Token{TokenKind::Punct, Delimiter::None, {}, static_cast<std::uint32_t>(ch), span, span,
-               nullptr, 0};
+  return Token{TokenKind::Punct,
+               Delimiter::None,
+               {},
+               static_cast<std::uint32_t>(ch),
+               span,
+               span,
+               nullptr,
+               0};
 }
 constexpr Token make_ident(TextView name, Span span) noexcept {
   return Token{TokenKind::Ident, Delimiter::None, {}, 0, span, span, name.data(), name.size()};
 }
 constexpr Token make_literal(TextView source_text, Span span) noexcept {
-  return Token{TokenKind::Literal, Delimiter::None, {}, 0, span, span, source_text.data(),
-               source_text.size()};
+  return Token{TokenKind::Literal, Delimiter::None,   {}, 0, span, span,
+               source_text.data(), source_text.size()};
 }
 
 }  // namespace quorvan

@@ -115,9 +115,9 @@ void check_expansions(const std::vector<Token>& input, std::string_view context)
   if (form.bits_per_digit == 0 && form.leading_zeros > 0) {
     const auto diagnostic = fuzz::as_diagnostic(wide);
     fuzz::check(diagnostic.has_value(), "leading zeros refused", context);
-    fuzz::check(diagnostic->message ==
-                    (form.octal ? msg::kLeadingZerosOctal : msg::kLeadingZerosDecimal),
-                "leading-zeros message names the form", context);
+    fuzz::check(
+        diagnostic->message == (form.octal ? msg::kLeadingZerosOctal : msg::kLeadingZerosDecimal),
+        "leading-zeros message names the form", context);
     fuzz::check(diagnostic->span == literal.span, "leading zeros refused at the literal", context);
     return;
   }
@@ -157,7 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (flags & 1) input.push_back(quorvan::make_punct(U'-', span()));
   input.push_back(quorvan::make_literal(text, span()));
-  for (std::size_t i = 0; i < groups; ++i) input.push_back(quorvan::make_group_close(Span::call_site()));
+  for (std::size_t i = 0; i < groups; ++i)
+    input.push_back(quorvan::make_group_close(Span::call_site()));
   if (flags & 2) input.push_back(quorvan::make_ident("x", span()));
   if (flags & 4) {
     const Span s = span();

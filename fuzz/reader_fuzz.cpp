@@ -51,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const quorvan::LiteralReading got = quorvan::read_integer_literal(stream.tokens);
   const fuzz::ReferenceReading want = fuzz::reference_read(stream.tokens);
-  fuzz::check(got.accepted == !want.refusal.has_value(), "accepts or refuses alike",
-              context);
+  fuzz::check(got.accepted == !want.refusal.has_value(), "accepts or refuses alike", context);
   if (want.refusal) {
     fuzz::check(got.diagnostic.message == want.refusal->message, "refusal message", context);
     fuzz::check(got.diagnostic.span == want.refusal->span, "refusal span", context);
@@ -75,12 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     call.cut = was_cut;
     const quorvan::testing::EntryOutcome entry = quorvan::testing::call_entry(cut, call);
     const bool refused = whole.status == quorvan::Status::Refusal;
-    fuzz::check(entry.status == static_cast<std::uint32_t>(whole.status) &&
-                    entry.room_calls == (refused ? 0 : 1) &&
-                    entry.bytes == fuzz::as_byte_array(whole).value_or(std::vector<std::uint8_t>{}) &&
-                    entry.message == fuzz::text_of(whole.diagnostic.message) &&
-                    (!refused || entry.span == whole.diagnostic.span.index),
-                "the C entry gives what the expansion gives", context);
+    fuzz::check(
+        entry.status == static_cast<std::uint32_t>(whole.status) &&
+            entry.room_calls == (refused ? 0 : 1) &&
+            entry.bytes == fuzz::as_byte_array(whole).value_or(std::vector<std::uint8_t>{}) &&
+            entry.message == fuzz::text_of(whole.diagnostic.message) &&
+            (!refused || entry.span == whole.diagnostic.span.index),
+        "the C entry gives what the expansion gives", context);
     if (whole.status == quorvan::Status::Stop) {
       // Only a width overflow stops an expansion, and no literal here is that long.
       fuzz::fail("no stop for a short input", context);
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fuzz::check(!got.accepted || macro == QUORVAN_BYTES,
                   "bytesmin refuses only what the reader refuses", context);
       fuzz::check(got.accepted || (diagnostic->message == got.diagnostic.message &&
-                                  diagnostic->span == got.diagnostic.span),
+                                   diagnostic->span == got.diagnostic.span),
                   "a reading refusal is the output", context);
     } else {
       fuzz::check(got.accepted, "an array only for a literal", context);

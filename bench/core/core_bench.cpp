@@ -62,7 +62,8 @@ void expand(benchmark::State& state, quorvan_macro macro, Radix radix) {
   const quorvan::Token input[] = {quorvan::make_literal(text, quorvan::Span{1})};
   for (auto _ : state) {
     quorvan::Expansion out = quorvan::expand(macro, quorvan::TokenView(input, 1), false);
-    if (out.status != quorvan::Status::Bytes || out.bytes.empty()) state.SkipWithError("expansion failed");
+    if (out.status != quorvan::Status::Bytes || out.bytes.empty())
+      state.SkipWithError("expansion failed");
     benchmark::DoNotOptimize(out);
   }
   state.SetComplexityN(state.range(0));
@@ -92,30 +93,34 @@ benchmark::internal::Benchmark* fixed_iterations(benchmark::internal::Benchmark*
 
 void register_all() {
   for (const Radix& radix : kRadixes) {
-    auto* b = fixed_iterations(
-        benchmark::RegisterBenchmark((std::string("convert/") + radix.name).c_str(), convert, radix));
+    auto* b = fixed_iterations(benchmark::RegisterBenchmark(
+        (std::string("convert/") + radix.name).c_str(), convert, radix));
     for (auto n : kDigitCounts) b->Arg(n);
-    b->Complexity(radix.value == 10 ? benchmark::oNSquared : benchmark::oN)->Unit(benchmark::kMicrosecond);
+    b->Complexity(radix.value == 10 ? benchmark::oNSquared : benchmark::oN)
+        ->Unit(benchmark::kMicrosecond);
   }
   for (const Radix& radix : kRadixes) {
     auto* b = fixed_iterations(benchmark::RegisterBenchmark(
         (std::string("expand_bytesmin/") + radix.name).c_str(), expand, QUORVAN_BYTESMIN, radix));
     for (auto n : kDigitCounts) b->Arg(n);
-    b->Complexity(radix.value == 10 ? benchmark::oNSquared : benchmark::oN)->Unit(benchmark::kMicrosecond);
+    b->Complexity(radix.value == 10 ? benchmark::oNSquared : benchmark::oN)
+        ->Unit(benchmark::kMicrosecond);
   }
   for (const Radix& radix : kRadixes) {
     auto* b = fixed_iterations(benchmark::RegisterBenchmark(
         (std::string("expand_bytes/") + radix.name).c_str(), expand, QUORVAN_BYTES, radix));
     for (auto n : kDigitCounts) b->Arg(n);
-    b->Complexity(radix.value == 10 ? benchmark::oNSquared : benchmark::oN)->Unit(benchmark::kMicrosecond);
+    b->Complexity(radix.value == 10 ? benchmark::oNSquared : benchmark::oN)
+        ->Unit(benchmark::kMicrosecond);
   }
   const std::string hex32 = "0x00000000884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
   fixed_iterations(benchmark::RegisterBenchmark("typical/bytes_hex32", typical, QUORVAN_BYTES,
                                                 std::vector<std::string>{hex32}));
   fixed_iterations(benchmark::RegisterBenchmark(
       "typical/bytes_mix", typical, QUORVAN_BYTES,
-      std::vector<std::string>{hex32, "0x0001", "0b1010_0101u8", "0o777", "65535u16", "18446744073709551616",
-                               "0xdead_beef_u32", "340282366920938463463374607431768211455"}));
+      std::vector<std::string>{hex32, "0x0001", "0b1010_0101u8", "0o777", "65535u16",
+                               "18446744073709551616", "0xdead_beef_u32",
+                               "340282366920938463463374607431768211455"}));
   fixed_iterations(benchmark::RegisterBenchmark("typical/bytesmin_hex32", typical, QUORVAN_BYTESMIN,
                                                 std::vector<std::string>{hex32}));
 }

@@ -37,7 +37,8 @@ TEST(DecimalByHalves, RoundTripsAcrossEveryThreshold) {
   // digit counts around the switch to halving (20000 digits), chunk
   // boundaries, and enough digits for several levels of halving down to
   // 64-chunk pieces and Karatsuba products above 32 limbs
-  for (std::size_t digits : {19'999u, 20'000u, 20'001u, 20'007u, 20'026u, 40'000u, 65'537u, 120'000u}) {
+  for (std::size_t digits :
+       {19'999u, 20'000u, 20'001u, 20'007u, 20'026u, 40'000u, 65'537u, 120'000u}) {
     const std::string text = random_decimal(digits, static_cast<unsigned>(digits));
     const auto read = BigUnsigned::from_digits(text, 10);
     ASSERT_TRUE(read.valid) << text;

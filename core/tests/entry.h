@@ -56,7 +56,8 @@ inline EntryOutcome call_entry(const Token* input, std::size_t count, const Entr
   quorvan_result result{7, 7, nullptr, 0};  // untouched when the layouts disagree
   outcome.status = quorvan_expand(call.macro, input, count, call.cut, call.token_size,
                                   call.result_size, quorvan_output{&room, Room::give}, &result);
-  if (result.message_data != nullptr) outcome.message.assign(result.message_data, result.message_size);
+  if (result.message_data != nullptr)
+    outcome.message.assign(result.message_data, result.message_size);
   if (outcome.status == static_cast<std::uint32_t>(Status::Refusal)) {
     outcome.span = result.span;
     outcome.resolution = result.resolution;

@@ -36,8 +36,8 @@ inline std::string render(const Expansion& expansion) {
 
 // One row of an expansion table.
 struct ExpansionCase {
-  std::string_view input;     // words of token_builders.h; `@` marks a refusal's span
-  TextView expected;          // the array, or the refusal's message
+  std::string_view input;  // words of token_builders.h; `@` marks a refusal's span
+  TextView expected;       // the array, or the refusal's message
 };
 
 // A row's rendered result beside what it expects: its array, or its message

@@ -239,7 +239,8 @@ TEST(ReadIntegerLiteral, NeverNeedsMoreThanTheTokensLookedAt) {
     const LiteralReading whole = read_integer_literal(stream.view());
     ASSERT_TRUE(same_reading(whole, model_reading(stream.view()))) << input;
     const std::vector<Token> cut = cut_after_tokens(stream.view(), kTokensLookedAt);
-    ASSERT_TRUE(same_reading(whole, read_integer_literal(cut))) << input << " cut to " << describe(cut);
+    ASSERT_TRUE(same_reading(whole, read_integer_literal(cut)))
+        << input << " cut to " << describe(cut);
   }
   for (const ReaderCase& c : kReaderCases) {
     const auto stream = tokens(c.input);
