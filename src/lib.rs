@@ -57,9 +57,9 @@
 //! the array keeps its length:
 //!
 //! ```
-//! assert_eq!(quorvan::bytes!(884c7d65), [3, 116]); // 884, suffix `c7d65`
-//! assert_eq!(quorvan::bytesmin!(0XFF), [0]); // 0, suffix `XFF`
-//! assert_eq!(quorvan::bytes!(0x0a0g), [0x00, 0xa0]); // `0a0`, suffix `g`: not `0a08`
+//! assert_eq!(quorvan::bytes!(884c7d65), [3, 116]); // 884, suffix c7d65
+//! assert_eq!(quorvan::bytesmin!(0XFF), [0]); // 0, suffix XFF
+//! assert_eq!(quorvan::bytes!(0x0a0g), [0x00, 0xa0]); // 0a0, suffix g: not 0a08
 //! ```
 //!
 //! Write the lower-case prefix (`0x`, `0b`, `0o`), and check long constants

@@ -81,11 +81,10 @@ fn quoted(prose: &[(usize, char)]) -> Vec<Quote> {
                 })
             }
             ('"', _, Some(_)) => quotes.extend(open.take()),
-            (c, _, Some(quote)) if c.is_whitespace() => {
-                if !quote.text.ends_with(' ') {
-                    quote.text.push(' ');
-                }
+            (c, _, Some(quote)) if c.is_whitespace() && !quote.text.ends_with(' ') => {
+                quote.text.push(' ')
             }
+            (c, _, Some(_)) if c.is_whitespace() => {}
             (c, _, Some(quote)) => quote.text.push(c),
             _ => {}
         }
