@@ -57,11 +57,16 @@ def scratch_dir(prefix: str) -> Path:
 def write_crate(root: Path, name: str, lib_rs: str, deps: dict, registry=None) -> Path:
     """A library crate `name` under `root` with path dependencies `deps`
     (crate name to directory) and crates.io dependencies `registry` (crate
-    name to version requirement)."""
+    name to version requirement, or to a TOML table)."""
     crate = root / name
     (crate / "src").mkdir(parents=True, exist_ok=True)
     dep_lines = "".join(f'{dep} = {{ path = "{path}" }}\n' for dep, path in deps.items())
-    dep_lines += "".join(f'{dep} = "{version}"\n' for dep, version in (registry or {}).items())
+    # A requirement that is a TOML table (`{ version = "1", features = [..] }`)
+    # is written as it stands.
+    dep_lines += "".join(
+        f"{dep} = {version}\n" if version.startswith("{") else f'{dep} = "{version}"\n'
+        for dep, version in (registry or {}).items()
+    )
     (crate / "Cargo.toml").write_text(
         f'[package]\nname = "{name}"\nversion = "0.0.0"\nedition = "2021"\npublish = false\n\n'
         f"[dependencies]\n{dep_lines}\n[workspace]\n"
