@@ -17,7 +17,8 @@
 
 # What the whole test command needs, one line each:
 #   name | how to get it | what it is for
-# "apt:" lists Debian packages (<clang> is the clang major version),
+# "apt:" lists Debian packages (<clang> is the clang major version, of the
+# clang found or else of Debian's clang package),
 # "rustup:" a rustup command, "manual:" neither.
 tools_table='
 cargo             |manual:install Rust 1.85 or later (rustup)       |builds, lints and tests the crate
@@ -217,11 +218,27 @@ _tools_have() {
     g++-i686) command -v i686-linux-gnu-g++ >/dev/null ;;
     g++-mingw) command -v x86_64-w64-mingw32-g++-posix >/dev/null ;;
     qemu-user) command -v qemu-aarch64 >/dev/null && command -v qemu-s390x >/dev/null && command -v qemu-i386 >/dev/null ;;
-    wine) command -v wine >/dev/null ;;
+    wine)
+      command -v wine >/dev/null || return 1
+      [ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null ||
+        { _tools_why="wine is there, but not wine64, which runs the 64-bit programs"; return 1; } ;;
     rust-windows-gnu | rust-windows-msvc)
       command -v rustc >/dev/null && [ -d "$(rustc --print sysroot)/lib/rustlib/x86_64-pc-windows-${1#rust-windows-}/lib" ] ;;
     *) echo "tools.sh: unknown tool '$1'" >&2; exit 2 ;;
   esac
+}
+
+# The clang major version that the <clang> packages are for: that of the
+# clang found, else that of the clang Debian would install with it.
+_tools_clang_package_major() {
+  local clang
+  clang=$(tools_clang)
+  if [ -n "$clang" ]; then
+    tools_clang_major "$clang"
+  else
+    apt-cache show --no-all-versions clang 2>/dev/null |
+      sed -n 's/^Depends:.*clang-\([0-9][0-9]*\).*/\1/p' | head -n 1
+  fi
 }
 
 # The table's fields for a name: how to get it (with <clang> filled in when
@@ -233,10 +250,7 @@ _tools_field() {
   if [ "$2" = how ]; then
     how=$(printf '%s' "$line" | cut -d'|' -f2 | sed 's/ *$//')
     local major=
-    case "$how" in *'<clang>'*)
-      local clang; clang=$(tools_clang)
-      [ -z "$clang" ] || major=$(tools_clang_major "$clang") ;;
-    esac
+    case "$how" in *'<clang>'*) major=$(_tools_clang_package_major) ;; esac
     [ -z "$major" ] || how=${how//<clang>/$major}
     echo "$how"
   else
@@ -301,7 +315,7 @@ _tools_install() {
     [ "$name" = c++ ] && [ -n "${CXX:-}" ] && continue
     case "$_tools_tried" in *" $how "*) continue ;; esac
     case "$how" in
-      *'<clang>'*) continue ;;  # its version is known once clang is there
+      *'<clang>'*) continue ;;  # no clang, nor a Debian clang package, tells its version
       apt:*)
         _tools_is_root || continue
         read -r -a packages <<<"${how#apt:}"
