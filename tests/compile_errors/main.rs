@@ -26,10 +26,6 @@
 //! sets `quorvan_no_fixtures`, and every check that needs a fixture crate is
 //! ignored; wherever it runs, a missing fixture crate is a failure.
 
-// Set by the build script, which declares it; until then the compiler does
-// not know it.
-#![allow(unexpected_cfgs)]
-
 mod json;
 
 use std::collections::{BTreeMap, BTreeSet};
