@@ -1,9 +1,7 @@
 //! The records and the one call of the C ABI, as `core/abi.h` declares and
 //! checks them on its side; the tests here check ours.
 
-use std::ffi::c_void;
-use std::ptr::{self, NonNull};
-use std::{mem, slice, str};
+use std::{ffi::c_void, mem, ptr, ptr::NonNull, slice, str};
 
 /// Which macro the core should run.
 #[derive(Clone, Copy)]
