@@ -30,30 +30,20 @@ impl Drop for Token {
 /// `--jobserver-auth=R,W` (older makes said `--jobserver-fds`) whose read end
 /// `R` is reopened.
 pub fn try_acquire() -> Option<Token> {
-    let mut words = Vec::new();
-    super::rules::split(&super::var("CARGO_MAKEFLAGS"), &mut words);
     let mut path = String::new();
-    for word in words.iter() {
-        let mut auth = super::rules::after(word, "--jobserver-auth=");
-        if auth.is_empty() {
-            auth = super::rules::after(word, "--jobserver-fds=");
-        }
-        let fifo = super::rules::after(auth, "fifo:");
-        if !fifo.is_empty() {
+    for word in super::var("CARGO_MAKEFLAGS").split_ascii_whitespace() {
+        let auth = match word.strip_prefix("--jobserver-auth=") {
+            Some(auth) => auth,
+            None => word.strip_prefix("--jobserver-fds=").unwrap_or_default(),
+        };
+        if let Some(fifo) = auth.strip_prefix("fifo:") {
             path = fifo.to_string();
-        } else if !auth.is_empty() {
-            let read = auth.as_bytes();
-            let mut end = 0;
-            while end < read.len() && read[end].is_ascii_digit() {
-                end += 1;
-            }
-            if end > 0 && end < read.len() && read[end] == b',' {
-                path = super::rules::cat(&["/proc/self/fd/", &auth[..end]]);
-            }
+        } else if let Some((read, _)) = auth.split_once(',') {
+            path = format!("/proc/self/fd/{read}");
         }
     }
     let mut jobserver = open_nonblocking(&path)?;
-    let mut byte = [0u8];
+    let mut byte = [0];
     match jobserver.read(&mut byte) {
         Ok(1) => Some(Token {
             jobserver,
