@@ -1,27 +1,22 @@
 //! A second compiler process beside the build script's own needs a token
 //! from cargo's jobserver (the script runs on one already taken): one byte
 //! read from its pipe or fifo, written back once that compiler has ended.
-//! The token is only tried for, never waited on: with none free, the units
-//! compile one after the other.
-//!
-//! The byte is read without blocking, which std can do only through a new
-//! open of the pipe or fifo with `O_NONBLOCK` (Linux reopens a pipe through
-//! `/proc/self/fd`). Elsewhere no token is taken.
+//! The token is only tried for, never waited on, through a new open of the
+//! fifo (Linux reopens a pipe through `/proc/self/fd`) with `O_NONBLOCK`:
+//! with none free, or where std cannot open so, the units compile one after
+//! the other.
 
 use std::fs::File;
 use std::io::{Read, Write};
 
 /// A token taken from the jobserver, given back when dropped.
-pub struct Token {
-    jobserver: File,
-    byte: u8,
-}
+pub struct Token(File, u8);
 
 impl Drop for Token {
     fn drop(&mut self) {
         // Nothing more can be done if this fails; the build then runs one
         // job fewer at a time until it ends.
-        let _ = self.jobserver.write(&[self.byte]);
+        let _ = self.0.write(&[self.1]);
     }
 }
 
@@ -45,18 +40,14 @@ pub fn try_acquire() -> Option<Token> {
     let mut jobserver = open_nonblocking(&path)?;
     let mut byte = [0];
     match jobserver.read(&mut byte) {
-        Ok(1) => Some(Token {
-            jobserver,
-            byte: byte[0],
-        }),
+        Ok(1) => Some(Token(jobserver, byte[0])),
         _ => None,
     }
 }
 
 /// Opens the fifo or pipe at `path` for reading and writing without
-/// blocking; `None` for anything else, and where std cannot say so
-/// (O_NONBLOCK differs between Linux architectures: these share the generic
-/// value).
+/// blocking; `None` for anything else. O_NONBLOCK differs between Linux
+/// architectures: these share the generic value.
 fn open_nonblocking(path: &str) -> Option<File> {
     #[cfg(all(
         target_os = "linux",
@@ -75,8 +66,12 @@ fn open_nonblocking(path: &str) -> Option<File> {
     {
         use std::os::unix::fs::{FileTypeExt, OpenOptionsExt};
         let mut options = std::fs::OpenOptions::new();
-        options.read(true).write(true).custom_flags(0o4000);
-        let file = options.open(path).ok()?;
+        let file = options
+            .read(true)
+            .write(true)
+            .custom_flags(0o4000)
+            .open(path);
+        let file = file.ok()?;
         // A descriptor number cargo did not hand down may be any file here.
         if file.metadata().ok()?.file_type().is_fifo() {
             return Some(file);

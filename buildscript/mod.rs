@@ -27,17 +27,34 @@ const LIBRARY: &str = "quorvan_core";
 /// Builds the core in the folder `core` and prints cargo's instructions, or
 /// prints why it cannot and exits.
 pub fn build(core: &str) {
+    let host = Host {
+        os: var("CARGO_CFG_TARGET_OS"),
+        env: var("CARGO_CFG_TARGET_ENV"),
+        vendor: var("CARGO_CFG_TARGET_VENDOR"),
+        arch: var("CARGO_CFG_TARGET_ARCH"),
+    };
     let mut build = Build { out: String::new() };
+    build.instruct("rerun-if-changed=", core);
     // Whatever the build started, a jobserver token and compilers included,
-    // has ended once `run` returns. Cargo's instructions are printed only
-    // once the library is built, so a failed build shows nothing but why.
-    match build.run(core) {
+    // has ended once `compile` returns. Cargo's instructions are printed
+    // only once the library is built, so a failed build shows nothing but
+    // why.
+    match build.compile(&host, core, &var("OUT_DIR")) {
         Ok(()) => print!("{}", build.out),
         Err(error) => {
             eprintln!("error: {error}");
             std::process::exit(1);
         }
     }
+}
+
+/// The parts, joined.
+fn cat(parts: &[&str]) -> String {
+    let mut text = String::new();
+    for part in parts {
+        text.push_str(part);
+    }
+    text
 }
 
 /// A variable's value, empty when unset.
@@ -58,11 +75,11 @@ impl Build {
         self.out.push('\n');
     }
 
-    /// The values of a variable's forms that are set, most specific first,
-    /// as `cc` reads them: `CXX_x86_64-unknown-linux-gnu`,
-    /// `CXX_x86_64_unknown_linux_gnu`, `HOST_CXX` (`TARGET_CXX` when the
-    /// build script's target is not its host), `CXX`. Cargo reruns the build
-    /// when any of them changes.
+    /// The values of a variable's forms that are set, most specific last, as
+    /// `cc` reads them: `CXX`, `HOST_CXX` (`TARGET_CXX` when the build
+    /// script's target is not its host), `CXX_x86_64_unknown_linux_gnu`,
+    /// `CXX_x86_64-unknown-linux-gnu`. Cargo reruns the build when any of
+    /// them changes.
     fn forms(&mut self, name: &str) -> Vec<String> {
         let target = var("TARGET");
         let kind = if var("HOST") == target {
@@ -70,16 +87,21 @@ impl Build {
         } else {
             "TARGET"
         };
+        // The triple as a variable's name may spell it.
+        let mut underscored = String::new();
+        for c in target.chars() {
+            underscored.push(if c == '-' || c == '.' { '_' } else { c });
+        }
         let names = [
-            format!("{name}_{target}"),
-            format!("{name}_{}", target.replace(['-', '.'], "_")),
-            format!("{kind}_{name}"),
             name.to_string(),
+            cat(&[kind, "_", name]),
+            cat(&[name, "_", &underscored]),
+            cat(&[name, "_", &target]),
         ];
         let mut values = Vec::new();
         for name in names.iter() {
             self.instruct("rerun-if-env-changed=", name);
-            if let Ok(value) = std::env::var(name) {
+            if let Ok(value) = std::env::var(name.as_str()) {
                 values.push(value);
             }
         }
@@ -88,19 +110,10 @@ impl Build {
 
     /// A variable's most specific form that is set and not blank.
     fn first(&mut self, name: &str) -> Option<String> {
-        let value = self.forms(name).into_iter().next();
-        value.filter(|value| !value.trim().is_empty())
-    }
-
-    fn run(&mut self, core: &str) -> Result<(), String> {
-        let host = Host {
-            os: var("CARGO_CFG_TARGET_OS"),
-            env: var("CARGO_CFG_TARGET_ENV"),
-            vendor: var("CARGO_CFG_TARGET_VENDOR"),
-            arch: var("CARGO_CFG_TARGET_ARCH"),
-        };
-        self.instruct("rerun-if-changed=", core);
-        self.compile(&host, core, &var("OUT_DIR"))
+        match self.forms(name).pop() {
+            Some(value) if value.split_ascii_whitespace().next().is_some() => Some(value),
+            _ => None,
+        }
     }
 
     #[cfg(target_env = "msvc")]
@@ -111,7 +124,7 @@ impl Build {
             return Err(format!("{message}\n({e})"));
         }
         for unit in UNITS {
-            build.file(format!("{core}/units/{unit}.cpp"));
+            build.file(cat(&[core, "/units/", unit, ".cpp"]));
         }
         let built = build.try_compile(LIBRARY);
         built.map_err(|e| format!("cannot build the C++ core: {e}"))
@@ -128,26 +141,27 @@ impl Build {
         let mut flags = rules::gnu_flags(host, &deployment_target);
         // The user's flags come last, so they can override ours: every form
         // that is set, the most specific last, as `cc` joins them.
-        for value in self.forms("CXXFLAGS").iter().rev() {
+        for value in self.forms("CXXFLAGS").iter() {
             rules::split(value, &mut flags);
         }
-        let ar = self.first("AR").unwrap_or_else(|| "ar".to_string());
+        let archive = cat(&[out_dir, "/lib", LIBRARY, ".a"]);
+        let ar = self.first("AR").unwrap_or("ar".to_string());
         let (mut archiving, _) = rules::tool_command(&ar, "", "");
         archiving.push("crs".to_string());
-        archiving.push(format!("{out_dir}/lib{LIBRARY}.a"));
+        archiving.push(archive.clone());
         let mut compiles = Vec::new();
         for unit in UNITS {
-            let mut words = [&cxx[..], &flags[..]].concat();
-            words.push("-c".to_string());
-            words.push(format!("{core}/units/{unit}.cpp"));
-            words.push("-o".to_string());
-            words.push(format!("{out_dir}/{unit}.o"));
-            archiving.push(format!("{out_dir}/{unit}.o"));
-            compiles.push(command(&words));
+            let object = cat(&[out_dir, "/", unit, ".o"]);
+            let source = cat(&[core, "/units/", unit, ".cpp"]);
+            let files = ["-c".to_string(), source, "-o".to_string(), object.clone()];
+            let mut compile = command(&cxx);
+            compile.args(&flags[..]).args(&files[..]);
+            compiles.push(compile);
+            archiving.push(object);
         }
         compile_units(&mut compiles)?;
         // `ar` adds to an archive that is there.
-        let _ = std::fs::remove_file(&archiving[archiving.len() - UNITS.len() - 1]);
+        let _ = std::fs::remove_file(archive);
         let mut archiving = command(&archiving);
         finished(archiving.output(), &archiving)?;
 
@@ -159,16 +173,16 @@ impl Build {
         let windows = host.os == "windows";
         let libcxx = rules::chooses_libcxx(&cxx, &flags)
             || (windows && library_dir(&cxx, "stdc++").is_empty());
-        let stdlib = self.forms("CXXSTDLIB").into_iter().next();
+        let stdlib = self.forms("CXXSTDLIB").pop();
         let name = rules::runtime(host, stdlib, libcxx);
-        if !name.is_empty() && !windows {
-            self.instruct("rustc-link-lib=", &name);
-        } else if !name.is_empty() {
+        if !name.is_empty() && windows {
             let dir = library_dir(&cxx, &name);
             if !dir.is_empty() {
                 self.instruct("rustc-link-search=native=", &dir);
             }
             self.instruct("rustc-link-lib=static=", &name);
+        } else if !name.is_empty() {
+            self.instruct("rustc-link-lib=", &name);
         }
         Ok(())
     }
@@ -199,9 +213,7 @@ impl Build {
 
 fn command(words: &[String]) -> Command {
     let mut command = Command::new(&words[0]);
-    for word in &words[1..] {
-        command.arg(word);
-    }
+    command.args(&words[1..]);
     command
 }
 
@@ -237,35 +249,40 @@ fn compile_units(compiles: &mut [Command]) -> Result<(), String> {
     };
     drop(token);
     finished(first, &compiles[0])?;
-    let second = second.unwrap_or_else(|| compiles[1].output());
+    let second = match second {
+        Some(output) => output,
+        None => compiles[1].output(),
+    };
     finished(second, &compiles[1])
 }
 
 /// Shows what `command` printed; returns its error when it failed.
 fn finished(output: io::Result<Output>, command: &Command) -> Result<(), String> {
-    let output = output.map_err(|e| format!("cannot run `{command:?}`: {e}"))?;
-    let mut stderr = io::stderr();
-    if !output.status.success() {
-        let _ = stderr.write_all(&output.stdout);
+    let output = match output {
+        Ok(output) => output,
+        Err(e) => return Err(format!("cannot run `{command:?}`: {e}")),
+    };
+    if output.status.success() {
+        let _ = io::stderr().write_all(&output.stderr);
+        return Ok(());
     }
-    let _ = stderr.write_all(&output.stderr);
-    match output.status.success() {
-        true => Ok(()),
-        false => Err(format!("`{command:?}` failed ({})", output.status)),
-    }
+    let _ = io::stderr().write_all(&output.stdout);
+    let _ = io::stderr().write_all(&output.stderr);
+    Err(format!("`{command:?}` failed ({})", output.status))
 }
 
 /// The folder of the compiler's own `lib<name>.a`, empty where it has none.
 fn library_dir(cxx: &[String], name: &str) -> String {
-    let mut words = cxx.to_vec();
-    words.push(format!("-print-file-name=lib{name}.a"));
-    let path = match command(&words).output() {
+    let mut probe = command(cxx);
+    probe.args(&[cat(&["-print-file-name=lib", name, ".a"])][..]);
+    let path = match probe.output() {
         Ok(output) => String::from_utf8(output.stdout).unwrap_or_default(),
         Err(_) => String::new(),
     };
-    // A file the compiler does not know is printed back as its bare name.
-    match path.rfind(['/', '\\']) {
-        Some(end) => path[..end].to_string(),
-        None => String::new(),
-    }
+    // A file the compiler does not know is printed back as its bare name,
+    // whose folder is empty.
+    let dir = std::path::Path::new(&path).parent();
+    dir.and_then(std::path::Path::to_str)
+        .unwrap_or_default()
+        .to_string()
 }

@@ -33,8 +33,16 @@ pub fn split(text: &str, words: &mut Vec<String>) {
 /// Whether the file name of `program`, less its extension, is one of
 /// `names` in any case.
 fn named(program: &str, names: &[&str]) -> bool {
-    let stem = Path::new(program).file_stem().unwrap_or_default();
-    names.iter().any(|name| stem.eq_ignore_ascii_case(name))
+    let stem = Path::new(program)
+        .file_stem()
+        .and_then(std::ffi::OsStr::to_str);
+    let stem = stem.unwrap_or_default().to_ascii_lowercase();
+    for name in names {
+        if stem == name.to_ascii_lowercase() {
+            return true;
+        }
+    }
+    false
 }
 
 /// The words of a tool's command from its variable, as `cc` takes `CXX` and
