@@ -1,10 +1,8 @@
-//! A second compiler process beside the build script's own needs a token
-//! from cargo's jobserver (the script runs on one already taken): one byte
-//! read from its pipe or fifo, written back once that compiler has ended.
-//! The token is only tried for, never waited on, through a new open of the
-//! fifo (Linux reopens a pipe through `/proc/self/fd`) with `O_NONBLOCK`:
-//! with none free, or where std cannot open so, the units compile one after
-//! the other.
+//! A second compiler beside the build script's own needs a token from
+//! cargo's jobserver: a byte read from its fifo or pipe, written back once
+//! that compiler has ended. It is only tried for, through a new open with
+//! `O_NONBLOCK` (Linux reopens a pipe through `/proc/self/fd`); with none
+//! free, or where std cannot open so, the units compile one after the other.
 
 use std::fs::File;
 use std::io::{Read, Write};
@@ -14,16 +12,14 @@ pub struct Token(File, u8);
 
 impl Drop for Token {
     fn drop(&mut self) {
-        // Nothing more can be done if this fails; the build then runs one
-        // job fewer at a time until it ends.
+        // Nothing more can be done if this fails.
         let _ = self.0.write(&[self.1]);
     }
 }
 
-/// Takes one token if one is free right now. The jobserver is named in
-/// `CARGO_MAKEFLAGS` by the last `--jobserver-auth=fifo:PATH`, or
-/// `--jobserver-auth=R,W` (older makes said `--jobserver-fds`) whose read end
-/// `R` is reopened.
+/// Takes a token if one is free now, from the jobserver that the last
+/// `--jobserver-auth=fifo:PATH` or `--jobserver-auth=R,W` (`--jobserver-fds`
+/// in older makes) in `CARGO_MAKEFLAGS` names.
 pub fn try_acquire() -> Option<Token> {
     let mut path = String::new();
     for word in super::var("CARGO_MAKEFLAGS").split_ascii_whitespace() {
@@ -45,8 +41,8 @@ pub fn try_acquire() -> Option<Token> {
     }
 }
 
-/// Opens the fifo or pipe at `path` for reading and writing without
-/// blocking; `None` for anything else. O_NONBLOCK differs between Linux
+/// Opens the fifo or pipe at `path` to read and write without blocking;
+/// `None` for anything else. O_NONBLOCK differs between Linux
 /// architectures: these share the generic value.
 fn open_nonblocking(path: &str) -> Option<File> {
     #[cfg(all(

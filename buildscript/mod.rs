@@ -1,10 +1,9 @@
 //! Compiles the C++ core into a static library linked into the macro crate.
 //!
-//! Every clean build of every crate that uses the macros waits for this, and
-//! compiles this script first, so it is kept short: on GCC and Clang hosts
-//! the compiler and the archiver are called directly, with no build
-//! dependency; only MSVC hosts go through the `cc` crate, which knows how
-//! Visual Studio is installed.
+//! Every clean build of every crate that uses the macros compiles and runs
+//! this first, so it is short and asks for few generic instantiations. GCC
+//! and Clang are called directly, with no build dependency; only MSVC hosts
+//! go through the `cc` crate, which knows how Visual Studio is installed.
 
 mod jobserver;
 #[cfg(target_env = "msvc")]
@@ -16,10 +15,9 @@ use std::process::{Command, Output, Stdio};
 
 use rules::Host;
 
-/// The translation units in `core/units/`, each a list of `#include`s of the
-/// core's sources, compiled where they are so that a compiler cache sees
-/// the same paths from every target folder. The big integer alone takes
-/// about as long to compile as every other source together.
+/// The units in `core/units/`, each a list of `#include`s, compiled where
+/// they are so that a compiler cache sees the same paths from every target
+/// folder. The big integer alone takes as long as the rest together.
 const UNITS: [&str; 2] = ["big_unsigned", "core"];
 
 const LIBRARY: &str = "quorvan_core";
@@ -35,10 +33,9 @@ pub fn build(core: &str) {
     };
     let mut build = Build { out: String::new() };
     build.instruct("rerun-if-changed=", core);
-    // Whatever the build started, a jobserver token and compilers included,
-    // has ended once `compile` returns. Cargo's instructions are printed
-    // only once the library is built, so a failed build shows nothing but
-    // why.
+    // Whatever the build started (a jobserver token, compilers) has ended
+    // once `compile` returns; cargo's instructions are printed only once the
+    // library is built, so a failed build shows nothing but why.
     match build.compile(&host, core, &var("OUT_DIR")) {
         Ok(()) => print!("{}", build.out),
         Err(error) => {
@@ -108,11 +105,12 @@ impl Build {
         values
     }
 
-    /// A variable's most specific form that is set and not blank.
-    fn first(&mut self, name: &str) -> Option<String> {
-        match self.forms(name).pop() {
-            Some(value) if value.split_ascii_whitespace().next().is_some() => Some(value),
-            _ => None,
+    /// A variable's most specific form that is set, empty when unset or blank.
+    fn first(&mut self, name: &str) -> String {
+        let value = self.forms(name).pop().unwrap_or_default();
+        match value.split_ascii_whitespace().next() {
+            Some(_) => value,
+            None => String::new(),
         }
     }
 
@@ -123,7 +121,7 @@ impl Build {
             let message = rules::no_compiler_message(host, "cl.exe");
             return Err(format!("{message}\n({e})"));
         }
-        for unit in UNITS {
+        for unit in UNITS.iter() {
             build.file(cat(&[core, "/units/", unit, ".cpp"]));
         }
         let built = build.try_compile(LIBRARY);
@@ -145,17 +143,20 @@ impl Build {
             rules::split(value, &mut flags);
         }
         let archive = cat(&[out_dir, "/lib", LIBRARY, ".a"]);
-        let ar = self.first("AR").unwrap_or("ar".to_string());
-        let (mut archiving, _) = rules::tool_command(&ar, "", "");
+        let (mut archiving, _) = rules::tool_command(&self.first("AR"), "", "");
+        if archiving.is_empty() {
+            archiving.push("ar".to_string());
+        }
         archiving.push("crs".to_string());
         archiving.push(archive.clone());
         let mut compiles = Vec::new();
-        for unit in UNITS {
+        for unit in UNITS.iter() {
             let object = cat(&[out_dir, "/", unit, ".o"]);
             let source = cat(&[core, "/units/", unit, ".cpp"]);
             let files = ["-c".to_string(), source, "-o".to_string(), object.clone()];
             let mut compile = command(&cxx);
             compile.args(&flags[..]).args(&files[..]);
+            compile.stdout(Stdio::piped()).stderr(Stdio::piped());
             compiles.push(compile);
             archiving.push(object);
         }
@@ -191,8 +192,8 @@ impl Build {
     /// form that is set, else the first of c++, g++ and clang++ that runs;
     /// behind the wrapper `cc` would put in front.
     fn compiler(&mut self, host: &Host) -> Result<Vec<String>, String> {
-        let mut cxx = self.first("CXX").unwrap_or_default();
-        for name in ["c++", "g++", "clang++"] {
+        let mut cxx = self.first("CXX");
+        for name in ["c++", "g++", "clang++"].iter() {
             if cxx.is_empty() && runs(name) {
                 cxx = name.to_string();
             }
@@ -235,11 +236,7 @@ fn compile_units(compiles: &mut [Command]) -> Result<(), String> {
     let mut second = None;
     let first = match token {
         None => compiles[0].output(),
-        Some(_) => match compiles[0]
-            .stdout(Stdio::piped())
-            .stderr(Stdio::piped())
-            .spawn()
-        {
+        Some(_) => match compiles[0].spawn() {
             Ok(child) => {
                 second = Some(compiles[1].output());
                 child.wait_with_output()

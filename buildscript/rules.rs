@@ -3,8 +3,8 @@
 
 use std::path::Path;
 
-/// The host of the core, which is the host of the build: a proc macro is
-/// always compiled for it. The fields are cargo's `CARGO_CFG_TARGET_*`.
+/// The host of the build, for which a proc macro is always compiled: cargo's
+/// `CARGO_CFG_TARGET_*`.
 pub struct Host {
     pub os: String,
     pub env: String,
@@ -30,8 +30,8 @@ pub fn split(text: &str, words: &mut Vec<String>) {
     }
 }
 
-/// Whether the file name of `program`, less its extension, is one of
-/// `names` in any case.
+/// Whether `program`'s file name, less its extension, is one of `names` in
+/// any case.
 fn named(program: &str, names: &[&str]) -> bool {
     let stem = Path::new(program)
         .file_stem()
@@ -45,50 +45,45 @@ fn named(program: &str, names: &[&str]) -> bool {
     false
 }
 
-/// The words of a tool's command from its variable, as `cc` takes `CXX` and
-/// `AR`: a path to an existing file is the program itself (spaces and all),
-/// anything else is split into words, so a wrapper and flags come along.
-/// Then `rustc_wrapper` goes in front when it caches C++ and the value
-/// starts with no wrapper of its own (`custom`, from
-/// `CC_KNOWN_WRAPPER_CUSTOM`, names one more). Also says which word is the
-/// program.
+/// A tool's words from its variable, as `cc` takes `CXX` and `AR`: an
+/// existing file is the program itself (spaces and all), anything else is
+/// split, so a wrapper and flags come along. `rustc_wrapper` goes in front
+/// when it caches C++ and the value names no wrapper of its own (`custom`
+/// is `CC_KNOWN_WRAPPER_CUSTOM`). Also says which word is the program.
 pub fn tool_command(value: &str, rustc_wrapper: &str, custom: &str) -> (Vec<String>, usize) {
-    if Path::new(value).is_file() {
-        return (vec![value.to_string()], 0);
-    }
     let mut words = Vec::new();
-    split(value, &mut words);
-    let custom = [custom];
-    if words.len() > 1 && (named(&words[0], &WRAPPERS) || named(&words[0], &custom)) {
-        return (words, 1);
+    if Path::new(value).is_file() {
+        words.push(value.to_string());
+    } else {
+        split(value, &mut words);
     }
-    if !words.is_empty() && named(rustc_wrapper, &WRAPPERS[3..]) {
-        words.insert(0, rustc_wrapper.to_string());
-        return (words, 1);
+    let wrapped = words.len() > 1 && (named(&words[0], &WRAPPERS) || named(&words[0], &[custom]));
+    if wrapped || words.is_empty() || !named(rustc_wrapper, &WRAPPERS[3..]) {
+        return (words, usize::from(wrapped));
     }
-    (words, 0)
+    let mut command = Vec::new();
+    command.push(rustc_wrapper.to_string());
+    command.append(&mut words);
+    (command, 1)
 }
 
-/// The flags of every compile of the core, before the user's. Optimised
-/// whatever the profile, since the core runs inside every build of every
-/// crate that uses the macros: -O1 compiles faster than -O2 and converts
-/// huge literals as fast (bench/core/run). No warning flags: they cost
-/// compile time, and the test builds hold the core to every warning. The
-/// first error stops the compile, so a compiler or standard too old for the
-/// core says so in one line (`core/portable.h`).
+/// The flags of every compile of the core, before the user's. -O1 whatever
+/// the profile, as the core runs in every build that uses the macros: it
+/// compiles faster than -O2 and converts as fast (bench/core/run). No
+/// warnings: they cost time, and the test builds hold the core to them all.
+/// The first error stops the compile, so a compiler or standard too old for
+/// the core says so in one line (`core/portable.h`).
 pub fn gnu_flags(host: &Host, deployment_target: &str) -> Vec<String> {
     let mut flags = Vec::new();
     split(
         "-std=c++17 -O1 -g0 -pipe -Wfatal-errors -fvisibility=hidden -fvisibility-inlines-hidden",
         &mut flags,
     );
-    // The core ends up in a shared library, which on ELF and Mach-O needs
-    // position-independent code.
+    // The core ends up in a shared library: ELF and Mach-O need PIC there.
     if host.os != "windows" {
         flags.push("-fPIC".to_string());
     }
-    // rustc's own default, so the objects are never newer than the library
-    // they are linked into.
+    // rustc's own default, so no object is newer than the library.
     let version = match deployment_target {
         "" if host.arch == "aarch64" => "11.0",
         "" => "10.12",
@@ -112,13 +107,13 @@ pub fn chooses_libcxx(words: &[String], flags: &[String]) -> bool {
     libcxx
 }
 
-/// The C++ runtime to link, none when empty, as `cc` picks it: `CXXSTDLIB`
-/// when set, else by host, else libc++ where the compiler uses it.
+/// The C++ runtime to link, none when empty, as `cc` picks it off MSVC:
+/// `CXXSTDLIB` when set, else by host, else libc++ where the compiler uses
+/// it.
 pub fn runtime(host: &Host, cxxstdlib: Option<String>, libcxx: bool) -> String {
     let os = host.os.as_str();
     let name = match cxxstdlib {
         Some(name) => return name,
-        None if host.env == "msvc" => "",
         None if host.vendor == "apple"
             || matches!(os, "freebsd" | "openbsd" | "aix" | "wasi")
             || (os == "linux" && host.env == "ohos") =>
