@@ -130,6 +130,9 @@ impl Build {
 
     #[cfg(not(target_env = "msvc"))]
     fn compile(&mut self, host: &Host, core: &str, out_dir: &str) -> Result<(), String> {
+        if out_dir.is_empty() {
+            return Err("OUT_DIR is not set; build with cargo".to_string());
+        }
         let cxx = self.compiler(host)?;
         let mut deployment_target = String::new();
         if host.os == "macos" {
