@@ -12,16 +12,8 @@ pub struct Host {
     pub arch: String,
 }
 
-/// cc's known wrappers; the last four cache C++ as a `RUSTC_WRAPPER` too.
-const WRAPPERS: [&str; 7] = [
-    "ccache",
-    "distcc",
-    "icecc",
-    "sccache",
-    "cachepot",
-    "buildcache",
-    "kache",
-];
+/// The wrappers `cc` knows that cache C++ as a `RUSTC_WRAPPER` too.
+const CACHES: [&str; 4] = ["sccache", "cachepot", "buildcache", "kache"];
 
 /// Appends the words of `text`, split on ASCII whitespace, to `words`.
 pub fn split(text: &str, words: &mut Vec<String>) {
@@ -57,8 +49,10 @@ pub fn tool_command(value: &str, rustc_wrapper: &str, custom: &str) -> (Vec<Stri
     } else {
         split(value, &mut words);
     }
-    let wrapped = words.len() > 1 && (named(&words[0], &WRAPPERS) || named(&words[0], &[custom]));
-    if wrapped || words.is_empty() || !named(rustc_wrapper, &WRAPPERS[3..]) {
+    // cc's other known wrappers, and the one `custom` names.
+    let known = ["ccache", "distcc", "icecc", custom];
+    let wrapped = words.len() > 1 && (named(&words[0], &known) || named(&words[0], &CACHES));
+    if wrapped || words.is_empty() || !named(rustc_wrapper, &CACHES) {
         return (words, usize::from(wrapped));
     }
     let mut command = Vec::new();
