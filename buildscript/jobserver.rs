@@ -1,72 +1,49 @@
-//! A second compiler process beside the build script's own needs a token
-//! from cargo's jobserver (the script runs on one already taken): one byte
-//! read from its pipe or fifo, written back once that compiler has ended.
-//! The token is only tried for, never waited on: with none free, the units
-//! compile one after the other.
-//!
-//! The byte is read without blocking, which std can do only through a new
-//! open of the pipe or fifo with `O_NONBLOCK` (Linux reopens a pipe through
-//! `/proc/self/fd`). Elsewhere no token is taken.
+//! A second compiler beside the build script's own needs a token from
+//! cargo's jobserver: a byte read from its fifo or pipe, written back once
+//! that compiler has ended. It is only tried for, through a new open with
+//! `O_NONBLOCK` (Linux reopens a pipe through `/proc/self/fd`); with none
+//! free, or where std cannot open so, the units compile one after the other.
 
 use std::fs::File;
 use std::io::{Read, Write};
 
 /// A token taken from the jobserver, given back when dropped.
-pub struct Token {
-    jobserver: File,
-    byte: u8,
-}
+pub struct Token(File, u8);
 
 impl Drop for Token {
     fn drop(&mut self) {
-        // Nothing more can be done if this fails; the build then runs one
-        // job fewer at a time until it ends.
-        let _ = self.jobserver.write(&[self.byte]);
+        // Nothing more can be done if this fails.
+        let _ = self.0.write(&[self.1]);
     }
 }
 
-/// Takes one token if one is free right now. The jobserver is named in
-/// `CARGO_MAKEFLAGS` by the last `--jobserver-auth=fifo:PATH`, or
-/// `--jobserver-auth=R,W` (older makes said `--jobserver-fds`) whose read end
-/// `R` is reopened.
+/// Takes a token if one is free now, from the jobserver that the last
+/// `--jobserver-auth=fifo:PATH` or `--jobserver-auth=R,W` (`--jobserver-fds`
+/// in older makes) in `CARGO_MAKEFLAGS` names.
 pub fn try_acquire() -> Option<Token> {
-    let mut words = Vec::new();
-    super::rules::split(&super::var("CARGO_MAKEFLAGS"), &mut words);
     let mut path = String::new();
-    for word in words.iter() {
-        let mut auth = super::rules::after(word, "--jobserver-auth=");
-        if auth.is_empty() {
-            auth = super::rules::after(word, "--jobserver-fds=");
-        }
-        let fifo = super::rules::after(auth, "fifo:");
-        if !fifo.is_empty() {
+    for word in super::var("CARGO_MAKEFLAGS").split_ascii_whitespace() {
+        let auth = match word.strip_prefix("--jobserver-auth=") {
+            Some(auth) => auth,
+            None => word.strip_prefix("--jobserver-fds=").unwrap_or_default(),
+        };
+        if let Some(fifo) = auth.strip_prefix("fifo:") {
             path = fifo.to_string();
-        } else if !auth.is_empty() {
-            let read = auth.as_bytes();
-            let mut end = 0;
-            while end < read.len() && read[end].is_ascii_digit() {
-                end += 1;
-            }
-            if end > 0 && end < read.len() && read[end] == b',' {
-                path = super::rules::cat(&["/proc/self/fd/", &auth[..end]]);
-            }
+        } else if let Some((read, _)) = auth.split_once(',') {
+            path = format!("/proc/self/fd/{read}");
         }
     }
     let mut jobserver = open_nonblocking(&path)?;
-    let mut byte = [0u8];
+    let mut byte = [0];
     match jobserver.read(&mut byte) {
-        Ok(1) => Some(Token {
-            jobserver,
-            byte: byte[0],
-        }),
+        Ok(1) => Some(Token(jobserver, byte[0])),
         _ => None,
     }
 }
 
-/// Opens the fifo or pipe at `path` for reading and writing without
-/// blocking; `None` for anything else, and where std cannot say so
-/// (O_NONBLOCK differs between Linux architectures: these share the generic
-/// value).
+/// Opens the fifo or pipe at `path` to read and write without blocking;
+/// `None` for anything else. O_NONBLOCK differs between Linux
+/// architectures: these share the generic value.
 fn open_nonblocking(path: &str) -> Option<File> {
     #[cfg(all(
         target_os = "linux",
@@ -85,8 +62,12 @@ fn open_nonblocking(path: &str) -> Option<File> {
     {
         use std::os::unix::fs::{FileTypeExt, OpenOptionsExt};
         let mut options = std::fs::OpenOptions::new();
-        options.read(true).write(true).custom_flags(0o4000);
-        let file = options.open(path).ok()?;
+        let file = options
+            .read(true)
+            .write(true)
+            .custom_flags(0o4000)
+            .open(path);
+        let file = file.ok()?;
         // A descriptor number cargo did not hand down may be any file here.
         if file.metadata().ok()?.file_type().is_fifo() {
             return Some(file);

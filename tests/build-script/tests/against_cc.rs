@@ -59,7 +59,11 @@ fn the_compiler_runs_behind_the_wrapper_cc_would_put_there() {
         (None, "sccache", ""),
         (None, "", ""),
     ];
-    for &(cxx, rustc_wrapper, custom) in cases {
+    // A path to the compiler is taken whole, and still goes behind the
+    // rustc wrapper.
+    let path = require("g++").display().to_string();
+    let path_cases = [(Some(path.as_str()), "sccache", "")];
+    for &(cxx, rustc_wrapper, custom) in cases.iter().chain(&path_cases) {
         let mut vars = Vec::new();
         if let Some(cxx) = cxx {
             vars.push(("CXX", s(cxx)));
