@@ -2,6 +2,7 @@
 temporary directory, cargo runs timed from outside, an interleaved runner and
 the machine description printed beside every figure."""
 
+import json
 import os
 import platform
 import random
@@ -9,6 +10,7 @@ import resource
 import shutil
 import statistics
 import subprocess
+import sys
 import tempfile
 import time
 from pathlib import Path
@@ -55,11 +57,16 @@ def scratch_dir(prefix: str) -> Path:
 def write_crate(root: Path, name: str, lib_rs: str, deps: dict, registry=None) -> Path:
     """A library crate `name` under `root` with path dependencies `deps`
     (crate name to directory) and crates.io dependencies `registry` (crate
-    name to version requirement)."""
+    name to version requirement, or to a TOML table)."""
     crate = root / name
     (crate / "src").mkdir(parents=True, exist_ok=True)
     dep_lines = "".join(f'{dep} = {{ path = "{path}" }}\n' for dep, path in deps.items())
-    dep_lines += "".join(f'{dep} = "{version}"\n' for dep, version in (registry or {}).items())
+    # A requirement that is a TOML table (`{ version = "1", features = [..] }`)
+    # is written as it stands.
+    dep_lines += "".join(
+        f"{dep} = {version}\n" if version.startswith("{") else f'{dep} = "{version}"\n'
+        for dep, version in (registry or {}).items()
+    )
     (crate / "Cargo.toml").write_text(
         f'[package]\nname = "{name}"\nversion = "0.0.0"\nedition = "2021"\npublish = false\n\n'
         f"[dependencies]\n{dep_lines}\n[workspace]\n"
@@ -168,16 +175,17 @@ def extra_per_item(samples, baseline, n) -> str:
     return f"{wall:+.1f} µs wall ({cpu:+.1f} µs cpu)"
 
 
-def snapshot_macro_crate(root: Path) -> Path:
-    """A copy of the macro crate's package files under `root`, so that edits
-    to the working tree during a run cannot trigger a rebuild mid-measurement."""
-    dest = root / "quorvan"
+def snapshot_macro_crate(root: Path, source: Path = REPO, name: str = "quorvan") -> Path:
+    """A copy of the macro crate's package files (of this tree, or of another
+    copy `source`) under `root`, so that edits to the working tree during a
+    run cannot trigger a rebuild mid-measurement."""
+    dest = root / name
     dest.mkdir(parents=True)
-    for name in ("Cargo.toml", "Cargo.lock", "build.rs", "README.md"):
-        shutil.copy2(REPO / name, dest / name)
-    shutil.copytree(REPO / "src", dest / "src")
-    shutil.copytree(REPO / "buildscript", dest / "buildscript")
-    shutil.copytree(REPO / "core", dest / "core", ignore=shutil.ignore_patterns("tests"))
+    for file in ("Cargo.toml", "Cargo.lock", "build.rs", "README.md"):
+        shutil.copy2(source / file, dest / file)
+    shutil.copytree(source / "src", dest / "src")
+    shutil.copytree(source / "buildscript", dest / "buildscript")
+    shutil.copytree(source / "core", dest / "core", ignore=shutil.ignore_patterns("tests"))
     return dest
 
 
@@ -190,3 +198,57 @@ def seed_lockfile(crate: Path) -> None:
 def byte_array(values) -> str:
     """An array expression written the way the macros expand: `[1u8, 2u8]`."""
     return "[" + ", ".join(f"{b}u8" for b in values) + "]"
+
+
+class Saved:
+    """With `--save PATH`, what a benchmark prints goes to PATH.txt as well
+    as to the terminal, and the samples behind it to PATH.json, which
+    bench/render-charts reads. Without it, both are no-ops."""
+
+    def __init__(self, path, command):
+        self.path = Path(path) if path else None
+        self.results = []
+        self.command = command
+        self._stdout = sys.stdout
+        if self.path:
+            self.path.parent.mkdir(parents=True, exist_ok=True)
+            self._text = open(self.path.with_suffix(".txt"), "w")
+            sys.stdout = self
+
+    def write(self, text):
+        self._stdout.write(text)
+        self._text.write(text)
+
+    def flush(self):
+        self._stdout.flush()
+        self._text.flush()
+
+    def add(self, samples, **labels):
+        """One variant's samples under the labels that identify it."""
+        self.results.append(
+            dict(
+                labels,
+                wall=[x.wall for x in samples],
+                cpu=[x.cpu for x in samples],
+                instructions=[x.instructions for x in samples],
+            )
+        )
+
+    def close(self, machine_text):
+        if not self.path:
+            return
+        sys.stdout = self._stdout
+        self._text.close()
+        document = {"command": self.command, "machine": machine_text, "results": self.results}
+        self.path.with_suffix(".json").write_text(json.dumps(document, indent=1) + "\n")
+        print(f"saved {self.path.with_suffix('.txt')} and {self.path.with_suffix('.json')}")
+
+
+def command_line() -> str:
+    """The command as typed from the repository root, for the saved output."""
+    script = Path(sys.argv[0]).resolve()
+    try:
+        script = script.relative_to(REPO)
+    except ValueError:
+        pass
+    return " ".join([str(script), *sys.argv[1:]])

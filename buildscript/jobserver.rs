@@ -1,17 +1,15 @@
-//! One compiler process more than the build script's own, when cargo's
-//! jobserver has a token to spare.
-//!
-//! Cargo runs the build script with one token already taken; a second
-//! compiler process at once needs a second token, read as one byte from the
-//! jobserver and written back when the process ends. The token is only ever
-//! tried for, never waited on: with none free, the units compile one after
-//! another.
+//! A second compiler process beside the build script's own needs a token
+//! from cargo's jobserver (the script runs on one already taken): one byte
+//! read from its pipe or fifo, written back once that compiler has ended.
+//! The token is only tried for, never waited on: with none free, the units
+//! compile one after the other.
 //!
 //! The byte is read without blocking, which std can do only through a new
-//! open of the jobserver's pipe or fifo with `O_NONBLOCK` (Linux reopens a
-//! pipe through `/proc/self/fd`). Elsewhere no token is taken.
+//! open of the pipe or fifo with `O_NONBLOCK` (Linux reopens a pipe through
+//! `/proc/self/fd`). Elsewhere no token is taken.
 
 use std::fs::File;
+use std::io::{Read, Write};
 
 /// A token taken from the jobserver, given back when dropped.
 pub struct Token {
@@ -21,50 +19,41 @@ pub struct Token {
 
 impl Drop for Token {
     fn drop(&mut self) {
-        use std::io::Write;
-        // Nothing more can be done if this fails; cargo then runs one job
-        // fewer at a time until the build ends.
+        // Nothing more can be done if this fails; the build then runs one
+        // job fewer at a time until it ends.
         let _ = self.jobserver.write(&[self.byte]);
     }
 }
 
-/// Where cargo's jobserver is, from `CARGO_MAKEFLAGS`: `--jobserver-auth=R,W`
-/// (file descriptors; older makes said `--jobserver-fds`) or
-/// `--jobserver-auth=fifo:PATH`. The last one given counts.
-#[derive(Debug, PartialEq, Eq)]
-pub enum Auth<'a> {
-    /// The read and write ends, as their decimal numbers.
-    Fds(&'a str, &'a str),
-    Fifo(&'a str),
-}
-
-pub fn parse_makeflags(makeflags: &str) -> Option<Auth<'_>> {
-    let mut value = None;
-    for word in makeflags.split_whitespace() {
-        let auth = word.strip_prefix("--jobserver-auth=");
-        if let Some(auth) = auth.or(word.strip_prefix("--jobserver-fds=")) {
-            value = Some(auth);
+/// Takes one token if one is free right now. The jobserver is named in
+/// `CARGO_MAKEFLAGS` by the last `--jobserver-auth=fifo:PATH`, or
+/// `--jobserver-auth=R,W` (older makes said `--jobserver-fds`) whose read end
+/// `R` is reopened.
+pub fn try_acquire() -> Option<Token> {
+    let mut words = Vec::new();
+    super::rules::split(&super::var("CARGO_MAKEFLAGS"), &mut words);
+    let mut path = String::new();
+    for word in words.iter() {
+        let mut auth = super::rules::after(word, "--jobserver-auth=");
+        if auth.is_empty() {
+            auth = super::rules::after(word, "--jobserver-fds=");
+        }
+        let fifo = super::rules::after(auth, "fifo:");
+        if !fifo.is_empty() {
+            path = fifo.to_string();
+        } else if !auth.is_empty() {
+            let read = auth.as_bytes();
+            let mut end = 0;
+            while end < read.len() && read[end].is_ascii_digit() {
+                end += 1;
+            }
+            if end > 0 && end < read.len() && read[end] == b',' {
+                path = super::rules::cat(&["/proc/self/fd/", &auth[..end]]);
+            }
         }
     }
-    let value = value?;
-    if let Some(path) = value.strip_prefix("fifo:") {
-        return Some(Auth::Fifo(path));
-    }
-    let (read, write) = value.split_once(',')?;
-    let number = |text: &str| !text.is_empty() && !text.bytes().any(|b| !b.is_ascii_digit());
-    (number(read) && number(write)).then_some(Auth::Fds(read, write))
-}
-
-/// Takes one token if one is free right now.
-pub fn try_acquire() -> Option<Token> {
-    let makeflags = std::env::var("CARGO_MAKEFLAGS").ok()?;
-    let path = match parse_makeflags(&makeflags)? {
-        Auth::Fifo(path) => path.to_string(),
-        Auth::Fds(read, _) => format!("/proc/self/fd/{read}"),
-    };
     let mut jobserver = open_nonblocking(&path)?;
     let mut byte = [0u8];
-    use std::io::Read;
     match jobserver.read(&mut byte) {
         Ok(1) => Some(Token {
             jobserver,
@@ -74,9 +63,10 @@ pub fn try_acquire() -> Option<Token> {
     }
 }
 
-/// Opens `path` for reading and writing without blocking; `None` where std
-/// cannot say so (O_NONBLOCK differs between Linux architectures: these
-/// share the generic value).
+/// Opens the fifo or pipe at `path` for reading and writing without
+/// blocking; `None` for anything else, and where std cannot say so
+/// (O_NONBLOCK differs between Linux architectures: these share the generic
+/// value).
 fn open_nonblocking(path: &str) -> Option<File> {
     #[cfg(all(
         target_os = "linux",
@@ -93,18 +83,15 @@ fn open_nonblocking(path: &str) -> Option<File> {
         )
     ))]
     {
-        use std::os::unix::fs::OpenOptionsExt;
-        const O_NONBLOCK: i32 = 0o4000;
-        return std::fs::OpenOptions::new()
-            .read(true)
-            .write(true)
-            .custom_flags(O_NONBLOCK)
-            .open(path)
-            .ok();
+        use std::os::unix::fs::{FileTypeExt, OpenOptionsExt};
+        let mut options = std::fs::OpenOptions::new();
+        options.read(true).write(true).custom_flags(0o4000);
+        let file = options.open(path).ok()?;
+        // A descriptor number cargo did not hand down may be any file here.
+        if file.metadata().ok()?.file_type().is_fifo() {
+            return Some(file);
+        }
     }
-    #[allow(unreachable_code)]
-    {
-        let _ = path;
-        None
-    }
+    let _ = path;
+    None
 }

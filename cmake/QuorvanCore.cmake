@@ -1,7 +1,8 @@
 # How the C++ core, and the programs built on it, are compiled with CMake:
 # C++17 without extensions, the project's warning set spelt for the compiler
-# family, and the core itself always optimised and with hidden symbols, as
-# the crate builds it. Used by core/ (unit tests) and bench/core/.
+# family, and the core itself as the crate builds it: its two translation
+# units (core/units), at -O1 with the crate's flags, in every build type.
+# Used by core/ (unit tests) and bench/core/.
 include_guard(GLOBAL)
 
 # quorvan_cxx_settings(<target> [WERROR])
@@ -32,34 +33,77 @@ function(quorvan_cxx_settings target)
   endif()
 endfunction()
 
+# quorvan_core_sources(<out> <core_dir> [UNITS])
+# The core's sources, in <core_dir>: with UNITS the translation units the
+# crate compiles (units/*.cpp), else every source file those units include.
+# A core without units (a copy of an older commit, for benchmarks) lists its
+# sources in sources.txt, and is compiled one file at a time.
+function(quorvan_core_sources out core_dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "UNITS" "" "")
+  file(GLOB units ${core_dir}/units/*.cpp)
+  if(NOT units)
+    file(STRINGS ${core_dir}/sources.txt sources REGEX "^[^#].*\\.cpp$")
+    list(TRANSFORM sources PREPEND ${core_dir}/)
+    set(${out} ${sources} PARENT_SCOPE)
+    return()
+  endif()
+  if(arg_UNITS)
+    set(${out} ${units} PARENT_SCOPE)
+    return()
+  endif()
+  set(sources "")
+  foreach(unit IN LISTS units)
+    file(STRINGS ${unit} lines REGEX "^#include \"\\.\\./[^\"]+\\.cpp\"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^#include \"\\.\\./([^\"]+)\".*" "\\1" source "${line}")
+      list(APPEND sources ${core_dir}/${source})
+    endforeach()
+  endforeach()
+  if(NOT sources)
+    message(FATAL_ERROR "${core_dir}/units/*.cpp include no source")
+  endif()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
 # quorvan_add_core(<name> <core_dir> [WERROR] [OPTIMISATION <flag>])
-# The core as a static library <name>, from the sources that
-# <core_dir>/sources.txt lists (the list build.rs reads too). OPTIMISATION
-# replaces the crate's level (-O2, or /O2 for MSVC), for benchmarks.
+# The core as a static library <name>, built as the crate builds it: its
+# translation units (core/units, which build.rs compiles) with the crate's
+# flags, -O1 among them (or /O2 for MSVC, which cc chooses there).
+# OPTIMISATION replaces that level, for benchmarks.
 function(quorvan_add_core name core_dir)
   cmake_parse_arguments(PARSE_ARGV 2 arg "WERROR" "OPTIMISATION" "")
-  file(STRINGS ${core_dir}/sources.txt sources REGEX "^[^#].*\\.cpp$")
-  list(TRANSFORM sources PREPEND ${core_dir}/)
-  add_library(${name} STATIC ${sources})
+  quorvan_core_sources(units ${core_dir} UNITS)
+  add_library(${name} STATIC ${units})
   target_include_directories(${name} PUBLIC ${core_dir})
   if(arg_WERROR)
     quorvan_cxx_settings(${name} WERROR)
   else()
     quorvan_cxx_settings(${name})
   endif()
-  # Only the C entry is meant to leave the library that links the core.
-  # CMake applies these where the compiler and object format have them.
-  set_target_properties(${name} PROPERTIES
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON)
-  # The crate always optimises the core (it runs inside every debug build of
-  # every user crate), so it is tested and timed optimised in every build
-  # type. cl refuses /O2 beside the Debug configuration's /RTC1.
+  quorvan_crate_flags(${name})
   if(arg_OPTIMISATION)
     target_compile_options(${name} PRIVATE ${arg_OPTIMISATION})
-  elseif(MSVC)
-    target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:/O2>)
+  endif()
+endfunction()
+
+# quorvan_crate_flags(<target>)
+# The flags build.rs compiles the core with, besides C++17: for GCC and
+# Clang -O1 -g0 -fvisibility=hidden -fvisibility-inlines-hidden -fPIC (no
+# -fPIC for Windows) and -Wfatal-errors; for MSVC, through cc, /O2 /EHsc
+# /permissive- /utf-8. They come after the build type's own flags, so the
+# core is the same in every build type; build.rs defines no NDEBUG.
+function(quorvan_crate_flags target)
+  # Only the C entry is meant to leave the library that links the core. The
+  # flags are spelt out, as build.rs spells them: CMake's visibility
+  # properties become other flags on MinGW.
+  if(MSVC)
+    # cl refuses /O2 beside the Debug configuration's /RTC1.
+    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:/O2> /UNDEBUG)
   else()
-    target_compile_options(${name} PRIVATE -O2)
+    target_compile_options(${target} PRIVATE
+      -O1 -g0 -fvisibility=hidden -fvisibility-inlines-hidden -Wfatal-errors -UNDEBUG)
+    if(NOT WIN32)
+      target_compile_options(${target} PRIVATE -fPIC)
+    endif()
   endif()
 endfunction()

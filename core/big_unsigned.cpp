@@ -31,7 +31,7 @@ constexpr unsigned bits_per_digit(unsigned radix) noexcept {
 // halves joined by Karatsuba products: measured here, the split pays from
 // about 2 * 10^4 digits and is 1.5 times faster at 10^5, 3 times at 10^6.
 constexpr std::size_t kStreamingDigitLimit = 20'000;
-constexpr std::size_t kDirectChunks = 64;  // halves this short are converted by passes
+constexpr std::size_t kDirectChunks = 64;        // halves this short are converted by passes
 constexpr std::size_t kKaratsubaThreshold = 32;  // limbs; below this, schoolbook
 
 using Limbs = Buffer<std::uint64_t>;
@@ -81,7 +81,8 @@ void subtract(Limbs& a, const Limbs& b) noexcept {
   trim(a);
 }
 
-Limbs multiply(const std::uint64_t* a, std::size_t a_size, const std::uint64_t* b, std::size_t b_size) {
+Limbs multiply(const std::uint64_t* a, std::size_t a_size, const std::uint64_t* b,
+               std::size_t b_size) {
   if (a_size < b_size) {
     std::swap(a, b);
     std::swap(a_size, b_size);
@@ -139,7 +140,8 @@ Limbs convert_chunks(const std::uint64_t* chunks, std::size_t count, PowersOfTen
   if (count <= kDirectChunks) {
     Limbs value;
     value.reserve(count + 1);
-    for (std::size_t i = count; i-- > 0;) multiply_add(value, power_of_ten(kDecimalChunk), chunks[i]);
+    for (std::size_t i = count; i-- > 0;)
+      multiply_add(value, power_of_ten(kDecimalChunk), chunks[i]);
     trim(value);
     return value;
   }
@@ -258,11 +260,17 @@ Buffer<std::uint8_t> BigUnsigned::to_big_endian_bytes() const {
   if (limbs_.empty()) return Buffer<std::uint8_t>(1, 0);
   const auto count = static_cast<std::size_t>((bit_length() + 7) / 8);
   Buffer<std::uint8_t> bytes(count);
-  // bytes[count - 1 - k] is byte k counted from the least significant end.
-  for (std::size_t k = 0; k < count; ++k) {
-    bytes[count - 1 - k] = static_cast<std::uint8_t>(limbs_[k / 8] >> (8 * (k % 8)));
-  }
+  write_big_endian(bytes.data(), count);
   return bytes;
+}
+
+void BigUnsigned::write_big_endian(std::uint8_t* out, std::size_t count) const noexcept {
+  // out[count - 1 - k] is byte k counted from the least significant end.
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t limb = k / 8;
+    out[count - 1 - k] =
+        limb < limbs_.size() ? static_cast<std::uint8_t>(limbs_[limb] >> (8 * (k % 8))) : 0;
+  }
 }
 
 }  // namespace quorvan

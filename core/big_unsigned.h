@@ -28,7 +28,6 @@ class BigUnsigned {
   // in halves joined by Karatsuba products (about N^1.6 in all).
   // Throws only std::bad_alloc.
   static DigitsReading from_digits(TextView digits, unsigned radix);
-  static DigitsReading from_decimal(TextView digits);
 
   bool is_zero() const noexcept { return limbs_.empty(); }
 
@@ -37,6 +36,10 @@ class BigUnsigned {
 
   // Big-endian bytes with no leading zero byte; zero gives the single byte 0.
   Buffer<std::uint8_t> to_big_endian_bytes() const;
+
+  // The value's lowest `count` bytes, big-endian, into `out`: right-aligned
+  // in zeros when `count` is more than the value needs.
+  void write_big_endian(std::uint8_t* out, std::size_t count) const noexcept;
 
   View<std::uint64_t> limbs() const noexcept { return limbs_.view(); }
 
@@ -47,9 +50,7 @@ class BigUnsigned {
     }
     return true;
   }
-  friend bool operator!=(const BigUnsigned& a, const BigUnsigned& b) noexcept {
-    return !(a == b);
-  }
+  friend bool operator!=(const BigUnsigned& a, const BigUnsigned& b) noexcept { return !(a == b); }
 
  private:
   Buffer<std::uint64_t> limbs_;
@@ -60,8 +61,6 @@ struct DigitsReading {
   bool valid;
   BigUnsigned value;
 };
-
-inline DigitsReading BigUnsigned::from_decimal(TextView digits) { return from_digits(digits, 10); }
 
 }  // namespace quorvan
 

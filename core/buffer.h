@@ -1,7 +1,7 @@
-// An owned, growable array of trivially copyable elements: limbs, bytes and
-// token records. Move-only, so no copy happens unnoticed; storage comes from
-// `new[]`, so an allocation failure throws std::bad_alloc (which the C entry
-// turns into a status). The sizes are mostly known up front; growth, where
+// An owned, growable array of trivially copyable elements: limbs and bytes.
+// Move-only, so no copy happens unnoticed; storage comes from `new[]`, so an
+// allocation failure throws std::bad_alloc (which the C entry turns into a
+// stop). The sizes are mostly known up front; growth, where
 // it happens, doubles the capacity.
 #ifndef QUORVAN_BUFFER_H
 #define QUORVAN_BUFFER_H

@@ -8,7 +8,7 @@
 
 namespace quorvan {
 
-// Never stops: a refusal of the input is a compile-error invocation.
+// Never stops: returns the bytes or the reader's refusal.
 // Throws only std::bad_alloc.
 Expansion bytesmin(TokenView input);
 

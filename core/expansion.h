@@ -1,32 +1,63 @@
-// What one macro invocation gives back to the bridge.
+// What one macro invocation gives back: the bytes of the array, a refusal
+// that becomes a compile error, or a stop that fails the macro.
 #ifndef QUORVAN_EXPANSION_H
 #define QUORVAN_EXPANSION_H
 
 #include <cstdint>
+#include <utility>
 
-#include "token.h"
+#include "buffer.h"
+#include "diagnostic.h"
+#include "view.h"
 
 namespace quorvan {
 
-// Travels over the C ABI as a plain integer; the bridge turns every value
-// but `Ok` into a panic with the matching message.
+// Travels over the C entry as a plain integer (abi.h fixes the numbers).
 enum class Status : std::uint32_t {
-  Ok = 0,
-  Overflow = 1,       // a width computation overflowed the machine word: "overflow"
-  OutOfMemory = 2,    // an allocation failed inside the core
-  InternalError = 3,  // any other failure of the core; a bug
-  AbiMismatch = 4,    // the bridge and the core disagree on the record layout
-  // The value's bit count does not fit the machine word (only a 32-bit host
-  // can see it): "overflow: " and the conversion error's description.
-  BitCountOverflow = 5,
+  Bytes = 0,    // `bytes` holds the array's elements, in order
+  Refusal = 1,  // `diagnostic` is the compile error that replaces the invocation
+  Stop = 2,     // `diagnostic.message` is the panic message; no output at all
+  // The bridge and the core were built with different record layouts; the
+  // C entry writes nothing else.
+  LayoutMismatch = 3,
 };
 
 struct Expansion {
-  Status status = Status::Ok;
-  TokenStream tokens;  // the replacement tokens; empty unless `status` is Ok
+  Status status;
+  Buffer<std::uint8_t> bytes;
+  Diagnostic diagnostic;
 
-  static Expansion stop(Status status) { return Expansion{status, {}}; }
+  static Expansion of_bytes(Buffer<std::uint8_t> bytes) noexcept {
+    return Expansion{Status::Bytes, std::move(bytes), {}};
+  }
+  static Expansion refusal(Diagnostic diagnostic) noexcept {
+    return Expansion{Status::Refusal, {}, diagnostic};
+  }
+  static Expansion stop(TextView message) noexcept {
+    return Expansion{Status::Stop, {}, Diagnostic{message, Span::call_site()}};
+  }
 };
+
+// The messages of a stop. The first two are what the width computation's
+// checked arithmetic reports; the others name a failure of the core itself.
+namespace stops {
+inline constexpr TextView kOverflow = "overflow";
+// The value's bit count does not fit the machine word (only a 32-bit host
+// can see it), in the words of a failed integer conversion.
+inline constexpr TextView kBitCountOverflow =
+    "overflow: out of range integral type conversion attempted";
+inline constexpr TextView kOutOfMemory = "quorvan: the C++ core ran out of memory";
+inline constexpr TextView kUnexpectedException =
+    "quorvan: the C++ core failed with an exception it does not expect (a bug)";
+inline constexpr TextView kShortCutInput =
+    "quorvan: the C++ core was handed a cut input with fewer tokens than it reads (a bug)";
+inline constexpr TextView kNoRecords =
+    "quorvan: the C++ core was handed a record count without records (a bug)";
+inline constexpr TextView kUnknownMacro =
+    "quorvan: the C++ core was asked for a macro it does not have (a bug)";
+inline constexpr TextView kWidthBelowValue =
+    "quorvan: the C++ core found its byte width smaller than the value (a bug)";
+}  // namespace stops
 
 }  // namespace quorvan
 

@@ -78,6 +78,4 @@ bool is_identifier(TextView text) noexcept {
   return !first;
 }
 
-TextView unicode_version() noexcept { return kUnicodeVersion; }
-
 }  // namespace quorvan

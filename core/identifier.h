@@ -15,9 +15,6 @@ bool is_xid_continue(char32_t c) noexcept;
 // text is no identifier either.
 bool is_identifier(TextView text) noexcept;
 
-// The Unicode version of the XID tables, such as "15.0.0".
-TextView unicode_version() noexcept;
-
 }  // namespace quorvan
 
 #endif  // QUORVAN_IDENTIFIER_H

@@ -53,7 +53,8 @@ IntegerText parse_integer_text(TextView text) noexcept {
   }
 
   std::size_t end = 0;
-  bool any_digit = false;
+  std::size_t digit_count = 0;
+  std::size_t leading_zeros = 0;
   for (; end < s.size(); ++end) {
     const char c = s[end];
     if (c == '_') continue;
@@ -61,9 +62,10 @@ IntegerText parse_integer_text(TextView text) noexcept {
     const unsigned d = digit_value(c);
     if (d == kNotADigit || (d >= 10 && radix != 16)) break;  // the suffix begins
     if (d >= radix) return kNotAnInteger;
-    any_digit = true;
+    if (d == 0 && leading_zeros == digit_count) ++leading_zeros;
+    ++digit_count;
   }
-  if (!any_digit) return kNotAnInteger;
+  if (digit_count == 0) return kNotAnInteger;
 
   const TextView suffix = s.substr(end);
   if (radix == 10 && !suffix.empty() && (suffix[0] == 'e' || suffix[0] == 'E') &&
@@ -71,7 +73,7 @@ IntegerText parse_integer_text(TextView text) noexcept {
     return kNotAnInteger;
   }
   if (!suffix.empty() && !is_identifier(suffix)) return kNotAnInteger;
-  return IntegerText{true, negative, radix, s.substr(0, end), suffix};
+  return IntegerText{true, negative, radix, s.substr(0, end), digit_count, leading_zeros, suffix};
 }
 
 }  // namespace quorvan

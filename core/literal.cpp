@@ -74,8 +74,10 @@ LiteralReading read_integer_literal(TokenView input) {
   if (parsed.negative) return refuse(messages::kNegative, span);
 
   DigitsReading value = BigUnsigned::from_digits(parsed.digits, parsed.radix);
-  if (!value.valid) return refuse(messages::kExpectedIntegerLiteral, head_span);  // unreachable: the rule checked every digit
-  return {true, IntegerLiteral{std::move(value.value), literal->text(), span}, {}};
+  if (!value.valid)
+    return refuse(messages::kExpectedIntegerLiteral,
+                  head_span);  // unreachable: the rule checked every digit
+  return {true, IntegerLiteral{std::move(value.value), literal->text(), span, parsed}, {}};
 }
 
 std::size_t count_tokens(TokenView input, std::size_t limit) noexcept {

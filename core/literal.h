@@ -7,15 +7,17 @@
 
 #include "big_unsigned.h"
 #include "diagnostic.h"
+#include "integer_text.h"
 #include "token.h"
 #include "view.h"
 
 namespace quorvan {
 
 struct IntegerLiteral {
-  BigUnsigned value;      // the magnitude
-  TextView text;  // the literal token's text, as written; points into the input
-  Span span;              // the literal's span (the minus sign's for a negated literal)
+  BigUnsigned value;    // the magnitude
+  TextView text;        // the literal token's text, as written; points into the input
+  Span span;            // the literal's span (the minus sign's for a negated literal)
+  IntegerText written;  // what the integer rule found in `text`: radix, digits, leading zeros
 };
 
 // Exactly one of the two is meaningful: `literal` when `accepted`, else `diagnostic`.

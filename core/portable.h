@@ -1,6 +1,6 @@
 // Word arithmetic that C++17 has no portable spelling for: the full product
-// of two 64-bit words, a 128-by-64-bit division, the leading zeros of a word
-// and overflow-checked size arithmetic. Every compiler-specific construct of
+// of two 64-bit words, the leading zero bits of a word and overflow-checked
+// size arithmetic. Every compiler-specific construct of
 // the core lives here and nowhere else.
 //
 // Each operation exists twice:
@@ -13,8 +13,6 @@
 // portable otherwise, and portable everywhere when
 // QUORVAN_PORTABLE_ARITHMETIC is defined (so that path is tested on every
 // machine). Both sets stay visible so one test binary can compare them.
-// The expansion path never divides; the division serves the tests' decimal
-// rendering (core/tests/decimal.h).
 #ifndef QUORVAN_PORTABLE_H
 #define QUORVAN_PORTABLE_H
 
@@ -33,13 +31,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// The 128-bit type. MSVC has none. clang-cl has one, but its division calls
-// __udivti3, which MSVC's runtime lacks, so only multiplication uses it there.
+// The 128-bit type. MSVC has none.
 #if defined(__SIZEOF_INT128__)
 #define QUORVAN_HAS_INT128 1
-#if !defined(_MSC_VER)
-#define QUORVAN_HAS_INT128_DIVISION 1
-#endif
 #endif
 #if defined(__GNUC__) || defined(__clang__)
 #define QUORVAN_HAS_GNU_BUILTINS 1
@@ -51,11 +45,6 @@ namespace quorvan {
 struct Words {
   std::uint64_t low;
   std::uint64_t high;
-};
-
-struct Division {
-  std::uint64_t quotient;
-  std::uint64_t remainder;
 };
 
 // The result of size arithmetic that may not fit: `value` is meaningful
@@ -105,41 +94,6 @@ constexpr unsigned count_leading_zeros(std::uint64_t x) noexcept {
   return zeros;
 }
 
-// (high * 2^64 + low) / divisor, for high < divisor (so the quotient fits a
-// word; divisor is then never 0). Two steps of schoolbook division in base
-// 2^32 on the divisor shifted until its top bit is set, each step's
-// estimated quotient digit corrected at most twice.
-constexpr Division divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) noexcept {
-  const unsigned shift = count_leading_zeros(divisor);
-  const std::uint64_t d = divisor << shift;
-  const std::uint64_t d1 = d >> 32, d0 = d & kLowHalf;
-  // The dividend shifted alike: n64 holds its top word, n1 and n0 its
-  // lower two half-words.
-  const std::uint64_t n64 = shift == 0 ? high : (high << shift) | (low >> (64 - shift));
-  const std::uint64_t n10 = low << shift;
-  const std::uint64_t n1 = n10 >> 32, n0 = n10 & kLowHalf;
-
-  std::uint64_t q1 = n64 / d1;
-  std::uint64_t rest = n64 - q1 * d1;
-  while (q1 > kLowHalf || q1 * d0 > ((rest << 32) | n1)) {
-    --q1;
-    rest += d1;
-    if (rest > kLowHalf) break;
-  }
-  // Below d, so it fits a word: the wrap-around of the products cancels.
-  const std::uint64_t n21 = (n64 << 32) + n1 - q1 * d;
-
-  std::uint64_t q0 = n21 / d1;
-  rest = n21 - q0 * d1;
-  while (q0 > kLowHalf || q0 * d0 > ((rest << 32) | n0)) {
-    --q0;
-    rest += d1;
-    if (rest > kLowHalf) break;
-  }
-  const std::uint64_t remainder = ((n21 << 32) + n0 - q0 * d) >> shift;
-  return {(q1 << 32) | q0, remainder};
-}
-
 constexpr CheckedSize checked_add(std::size_t a, std::size_t b) noexcept {
   const std::size_t sum = a + b;
   return {sum, sum < a};
@@ -166,14 +120,6 @@ inline Words multiply_add(std::uint64_t x, std::uint64_t y, std::uint64_t a,
 inline Words add_with_carry(std::uint64_t a, std::uint64_t b, std::uint64_t carry) noexcept {
   const Wide sum = static_cast<Wide>(a) + b + carry;
   return {static_cast<std::uint64_t>(sum), static_cast<std::uint64_t>(sum >> 64)};
-}
-#endif
-
-#if defined(QUORVAN_HAS_INT128_DIVISION)
-inline Division divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) noexcept {
-  const Wide dividend = (static_cast<Wide>(high) << 64) | low;
-  return {static_cast<std::uint64_t>(dividend / divisor),
-          static_cast<std::uint64_t>(dividend % divisor)};
 }
 #endif
 
@@ -206,12 +152,6 @@ using native::multiply_add;
 #else
 using portable::add_with_carry;
 using portable::multiply_add;
-#endif
-
-#if defined(QUORVAN_HAS_INT128_DIVISION) && !defined(QUORVAN_PORTABLE_ARITHMETIC)
-using native::divide;
-#else
-using portable::divide;
 #endif
 
 #if defined(QUORVAN_HAS_GNU_BUILTINS) && !defined(QUORVAN_PORTABLE_ARITHMETIC)

@@ -22,11 +22,10 @@ T&& declared() noexcept;
 template <typename Container, typename T, typename = void>
 struct HasContiguousData : std::false_type {};
 template <typename Container, typename T>
-struct HasContiguousData<
-    Container, T,
-    std::void_t<decltype(declared<const Container&>().size()),
-                std::enable_if_t<std::is_convertible_v<
-                    decltype(declared<const Container&>().data()), const T*>>>>
+struct HasContiguousData<Container, T,
+                         std::void_t<decltype(declared<const Container&>().size()),
+                                     std::enable_if_t<std::is_convertible_v<
+                                         decltype(declared<const Container&>().data()), const T*>>>>
     : std::true_type {};
 
 }  // namespace detail

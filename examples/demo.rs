@@ -4,18 +4,32 @@
 
 macro_rules! show {
     ($($name:ident ! ( $lit:literal )),* $(,)?) => {
-        $(
-            println!(
-                "{:<58} {:?}",
+        [$(
+            (
                 concat!(stringify!($name), "!(", stringify!($lit), ")"),
-                quorvan::$name!($lit)
-            );
-        )*
+                &quorvan::$name!($lit)[..],
+            ),
+        )*]
     };
 }
 
+/// Bytes per output line; longer arrays continue below, aligned.
+const PER_LINE: usize = 8;
+
+/// One byte in the radix the literal was written in: hex as hex, binary as
+/// binary, decimal and octal as decimal.
+fn byte(invocation: &str, value: u8) -> String {
+    if invocation.contains("(0x") {
+        format!("0x{value:02x}")
+    } else if invocation.contains("(0b") {
+        format!("0b{value:08b}")
+    } else {
+        value.to_string()
+    }
+}
+
 fn main() {
-    show! {
+    let rows = show! {
         bytes!(0x0001),
         bytesmin!(0x0001),
         bytes!(0b0_0000_0001),
@@ -24,6 +38,20 @@ fn main() {
         bytesmin!(0o777),
         bytes!(0x00ffu16),
         bytesmin!(0x1_0000_0000_0000_0000),
-        bytes!(0x00000000_9f86d081_884c7d65_9a2feaa0_c55ad015_a3bf4f1b_2b0b822c),
+        bytes!(0x00000000_9f86d081_884c7d65_9a2feaa0),
+    };
+    let width = rows
+        .iter()
+        .map(|(invocation, _)| invocation.len())
+        .max()
+        .unwrap_or(0);
+    for (invocation, bytes) in rows {
+        let elements: Vec<String> = bytes.iter().map(|&b| byte(invocation, b)).collect();
+        let lines: Vec<String> = elements
+            .chunks(PER_LINE)
+            .map(|chunk| chunk.join(", "))
+            .collect();
+        let body = lines.join(&format!(",\n{:indent$}", "", indent = width + 3));
+        println!("{invocation:width$}  [{body}]");
     }
 }

@@ -89,12 +89,12 @@ void check_expansions(const std::vector<Token>& input, std::string_view context)
   const quorvan::LiteralReading reading = quorvan::read_integer_literal(input);
   const quorvan::Expansion minimal = quorvan::expand(QUORVAN_BYTESMIN, input, false);
   const quorvan::Expansion wide = quorvan::expand(QUORVAN_BYTES, input, false);
-  fuzz::check(minimal.status == quorvan::Status::Ok && wide.status == quorvan::Status::Ok,
+  fuzz::check(minimal.status != quorvan::Status::Stop && wide.status != quorvan::Status::Stop,
               "no stop", context);
 
   if (!reading.accepted) {
     for (const quorvan::Expansion* e : {&minimal, &wide}) {
-      const auto diagnostic = fuzz::as_diagnostic(e->tokens);
+      const auto diagnostic = fuzz::as_diagnostic(*e);
       fuzz::check(diagnostic && diagnostic->message == reading.diagnostic.message &&
                       diagnostic->span == reading.diagnostic.span,
                   "a reading refusal is the output", context);
@@ -103,7 +103,7 @@ void check_expansions(const std::vector<Token>& input, std::string_view context)
   }
   const quorvan::IntegerLiteral& literal = reading.literal;
 
-  const auto m = fuzz::as_byte_array(minimal.tokens);
+  const auto m = fuzz::as_byte_array(minimal);
   fuzz::check(m.has_value(), "bytesmin gives a byte array", context);
   fuzz::check(fuzz::value_of_bytes(*m) == literal.value, "bytesmin reads back as the value",
               context);
@@ -113,15 +113,15 @@ void check_expansions(const std::vector<Token>& input, std::string_view context)
 
   const ExpectedForm form = expected_form(fuzz::text_of(literal.text));
   if (form.bits_per_digit == 0 && form.leading_zeros > 0) {
-    const auto diagnostic = fuzz::as_diagnostic(wide.tokens);
+    const auto diagnostic = fuzz::as_diagnostic(wide);
     fuzz::check(diagnostic.has_value(), "leading zeros refused", context);
-    fuzz::check(diagnostic->message ==
-                    (form.octal ? msg::kLeadingZerosOctal : msg::kLeadingZerosDecimal),
-                "leading-zeros message names the form", context);
+    fuzz::check(
+        diagnostic->message == (form.octal ? msg::kLeadingZerosOctal : msg::kLeadingZerosDecimal),
+        "leading-zeros message names the form", context);
     fuzz::check(diagnostic->span == literal.span, "leading zeros refused at the literal", context);
     return;
   }
-  const auto b = fuzz::as_byte_array(wide.tokens);
+  const auto b = fuzz::as_byte_array(wide);
   fuzz::check(b.has_value(), "bytes gives a byte array", context);
   const std::size_t width = (form.leading_zeros * form.bits_per_digit + bits + 7) / 8;
   std::vector<std::uint8_t> aligned(width - m->size(), 0);
@@ -155,9 +155,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Span s = span();
     input.push_back(quorvan::make_group_open(Delimiter::None, s, span()));
   }
-  if (flags & 1) input.push_back(quorvan::make_punct(U'-', quorvan::Spacing::Alone, span()));
+  if (flags & 1) input.push_back(quorvan::make_punct(U'-', span()));
   input.push_back(quorvan::make_literal(text, span()));
-  for (std::size_t i = 0; i < groups; ++i) input.push_back(quorvan::make_group_close(Span::call_site()));
+  for (std::size_t i = 0; i < groups; ++i)
+    input.push_back(quorvan::make_group_close(Span::call_site()));
   if (flags & 2) input.push_back(quorvan::make_ident("x", span()));
   if (flags & 4) {
     const Span s = span();

@@ -188,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "the value agrees with the digits modulo 2^64 and modulo a prime", text);
 
   const quorvan::DigitsReading from_decimal =
-      BigUnsigned::from_decimal(quorvan::testing::to_decimal(value));
+      BigUnsigned::from_digits(quorvan::testing::to_decimal(value), 10);
   fuzz::check(from_decimal.valid && from_decimal.value == value, "decimal rendering reads back",
               text);
 

@@ -46,8 +46,14 @@ std::string describe_digits(fuzz::ByteReader& in) {
     const std::size_t n = std::min<std::size_t>(size + 1u, length - count);
     for (std::size_t i = 0; i < n; ++i) {
       switch (kind % 4) {
-        case 0: digits.push_back('9'); ++count; break;
-        case 1: digits.push_back('0'); ++count; break;
+        case 0:
+          digits.push_back('9');
+          ++count;
+          break;
+        case 1:
+          digits.push_back('0');
+          ++count;
+          break;
         case 2:
           state = state * 1103515245u + kind;
           digits.push_back(static_cast<char>('0' + (state >> 16) % 10));
@@ -81,7 +87,8 @@ Residues residues_of_digits(const std::string& digits) {
     r.low = r.low * 10 + d;
     // 2^61 - 1 by folding the bits above 61 back in; the two small primes in 64 bits.
     const Wide x = static_cast<Wide>(r.mod[0]) * 10 + d;
-    std::uint64_t folded = static_cast<std::uint64_t>(x & kMersenne61) + static_cast<std::uint64_t>(x >> 61);
+    std::uint64_t folded =
+        static_cast<std::uint64_t>(x & kMersenne61) + static_cast<std::uint64_t>(x >> 61);
     if (folded >= kMersenne61) folded -= kMersenne61;
     r.mod[0] = folded;
     r.mod[1] = (r.mod[1] * 10 + d) % kPrimes[1];
@@ -107,8 +114,8 @@ Residues residues_of_value(const BigUnsigned& v) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::ByteReader in(data, size);
   const std::string digits = describe_digits(in);
-  const std::string context = digits.substr(0, 64) + "... (" + std::to_string(digits.size()) +
-                              " characters)";
+  const std::string context =
+      digits.substr(0, 64) + "... (" + std::to_string(digits.size()) + " characters)";
 
   std::size_t significant = 0;  // digits after the leading zeros
   bool seen_nonzero = false;
@@ -118,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     significant += seen_nonzero;
   }
 
-  const quorvan::DigitsReading read = BigUnsigned::from_decimal(digits);
+  const quorvan::DigitsReading read = BigUnsigned::from_digits(digits, 10);
   fuzz::check(read.valid, "digits convert", context);
   const BigUnsigned& value = read.value;
   fuzz::check(residues_of_value(value) == residues_of_digits(digits),

@@ -11,6 +11,7 @@
 #include "abi.h"
 #include "literal.h"
 #include "support.h"
+#include "tests/entry.h"
 #include "token_streams.h"
 
 namespace {
@@ -36,30 +37,9 @@ std::string describe(const std::vector<Token>& tokens) {
   return out;
 }
 
-bool same_records(quorvan::TokenView a, quorvan::TokenView b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const Token& x = a[i];
-    const Token& y = b[i];
-    if (x.kind != y.kind || x.delimiter != y.delimiter || x.spacing != y.spacing ||
-        x.literal_kind != y.literal_kind || x.byte != y.byte || x.ch != y.ch || x.span != y.span ||
-        x.span_open != y.span_open || x.text() != y.text()) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// What the C entry hands its sink, copied out during the call.
-struct Received {
-  int calls = 0;
-  std::vector<Token> tokens;
-};
-
-extern "C" void receive(void* context, const Token* tokens, std::size_t count) {
-  auto& received = *static_cast<Received*>(context);
-  ++received.calls;
-  received.tokens.assign(tokens, tokens + count);
+bool same_expansion(const quorvan::Expansion& a, const quorvan::Expansion& b) {
+  return a.status == b.status && fuzz::as_byte_array(a) == fuzz::as_byte_array(b) &&
+         a.diagnostic.message == b.diagnostic.message && a.diagnostic.span == b.diagnostic.span;
 }
 
 }  // namespace
@@ -71,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const quorvan::LiteralReading got = quorvan::read_integer_literal(stream.tokens);
   const fuzz::ReferenceReading want = fuzz::reference_read(stream.tokens);
-  fuzz::check(got.accepted == !want.refusal.has_value(), "accepts or refuses alike",
-              context);
+  fuzz::check(got.accepted == !want.refusal.has_value(), "accepts or refuses alike", context);
   if (want.refusal) {
     fuzz::check(got.diagnostic.message == want.refusal->message, "refusal message", context);
     fuzz::check(got.diagnostic.span == want.refusal->span, "refusal span", context);
@@ -89,29 +68,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const quorvan_macro macro : {QUORVAN_BYTES, QUORVAN_BYTESMIN}) {
     const quorvan::Expansion whole = quorvan::expand(macro, stream.tokens, false);
     const quorvan::Expansion seen = quorvan::expand(macro, cut, was_cut);
-    fuzz::check(whole.status == seen.status, "the cut input stops alike", context);
-    fuzz::check(same_records(whole.tokens, seen.tokens), "the cut input expands alike", context);
-    Received received;
-    const std::uint32_t status = quorvan_expand(macro, cut.data(), cut.size(), was_cut,
-                                                sizeof(Token), quorvan_sink{&received, receive});
-    fuzz::check(status == static_cast<std::uint32_t>(whole.status) && received.calls == 1 &&
-                    same_records(received.tokens, whole.tokens),
-                "the C entry hands the same output to its sink once", context);
-    if (whole.status != quorvan::Status::Ok) {
+    fuzz::check(same_expansion(whole, seen), "the cut input expands alike", context);
+    quorvan::testing::EntryCall call;
+    call.macro = macro;
+    call.cut = was_cut;
+    const quorvan::testing::EntryOutcome entry = quorvan::testing::call_entry(cut, call);
+    const bool refused = whole.status == quorvan::Status::Refusal;
+    fuzz::check(
+        entry.status == static_cast<std::uint32_t>(whole.status) &&
+            entry.room_calls == (refused ? 0 : 1) &&
+            entry.bytes == fuzz::as_byte_array(whole).value_or(std::vector<std::uint8_t>{}) &&
+            entry.message == fuzz::text_of(whole.diagnostic.message) &&
+            (!refused || entry.span == whole.diagnostic.span.index),
+        "the C entry gives what the expansion gives", context);
+    if (whole.status == quorvan::Status::Stop) {
       // Only a width overflow stops an expansion, and no literal here is that long.
       fuzz::fail("no stop for a short input", context);
     }
-    if (const auto diagnostic = fuzz::as_diagnostic(whole.tokens)) {
+    if (const auto diagnostic = fuzz::as_diagnostic(whole)) {
       fuzz::check(fuzz::is_one_of_the_messages(diagnostic->message), "a known message", context);
       fuzz::check(diagnostic->span.index < stream.span_count, "a span that exists", context);
       fuzz::check(!got.accepted || macro == QUORVAN_BYTES,
                   "bytesmin refuses only what the reader refuses", context);
       fuzz::check(got.accepted || (diagnostic->message == got.diagnostic.message &&
-                                  diagnostic->span == got.diagnostic.span),
+                                   diagnostic->span == got.diagnostic.span),
                   "a reading refusal is the output", context);
     } else {
-      fuzz::check(fuzz::as_byte_array(whole.tokens).has_value(), "a byte array or an error",
-                  context);
       fuzz::check(got.accepted, "an array only for a literal", context);
     }
   }

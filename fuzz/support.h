@@ -1,5 +1,6 @@
 // Helpers shared by the fuzz targets: a cursor over the fuzz input, a hard
-// failure that prints what went wrong, and readers for the two output shapes.
+// failure that prints what went wrong, and readers for the expansion's
+// results.
 #ifndef QUORVAN_FUZZ_SUPPORT_H
 #define QUORVAN_FUZZ_SUPPORT_H
 
@@ -16,7 +17,6 @@
 #include "diagnostic.h"
 #include "expansion.h"
 #include "integer_text.h"
-#include "token.h"
 
 namespace fuzz {
 
@@ -76,54 +76,16 @@ inline bool is_one_of_the_messages(quorvan::TextView m) noexcept {
          m == msg::kNegative || m == msg::kLeadingZerosDecimal || m == msg::kLeadingZerosOctal;
 }
 
-// The bytes of a byte-array expression, or nothing if `out` has another shape.
-inline std::optional<std::vector<std::uint8_t>> as_byte_array(quorvan::TokenView out) {
-  using quorvan::TokenKind;
-  if (out.size() < 2 || !out.front().is_group_open(quorvan::Delimiter::Bracket) ||
-      out.back().kind != TokenKind::GroupClose) {
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes;
-  for (std::size_t i = 1; i + 1 < out.size(); ++i) {
-    const quorvan::Token& t = out[i];
-    if (t.span != quorvan::Span::call_site()) return std::nullopt;
-    const bool want_literal = i % 2 == 1;
-    if (want_literal) {
-      if (t.kind != TokenKind::Literal || t.literal_kind != quorvan::LiteralKind::U8Suffixed) {
-        return std::nullopt;
-      }
-      bytes.push_back(t.byte);
-    } else if (t.kind != TokenKind::Punct || t.ch != U',' || t.spacing != quorvan::Spacing::Alone) {
-      return std::nullopt;
-    }
-  }
-  if (out.size() > 2 && out.size() % 2 != 1) return std::nullopt;  // ends with a comma
-  return bytes;
+// The bytes of an expansion, or nothing if it is a refusal or a stop.
+inline std::optional<std::vector<std::uint8_t>> as_byte_array(const quorvan::Expansion& e) {
+  if (e.status != quorvan::Status::Bytes) return std::nullopt;
+  return std::vector<std::uint8_t>(e.bytes.begin(), e.bytes.end());
 }
 
-// The diagnostic of a compile-error invocation, or nothing if `out` has
-// another shape.
-inline std::optional<quorvan::Diagnostic> as_diagnostic(quorvan::TokenView out) {
-  using namespace quorvan;
-  if (out.size() != 10) return std::nullopt;
-  const Span s = out[0].span;
-  for (const Token& t : out) {
-    if (t.span != s) return std::nullopt;
-  }
-  const auto punct = [&](std::size_t i, char32_t ch, Spacing spacing) {
-    return out[i].kind == TokenKind::Punct && out[i].ch == ch && out[i].spacing == spacing;
-  };
-  const auto ident = [&](std::size_t i, std::string_view name) {
-    return out[i].kind == TokenKind::Ident && out[i].text() == name;
-  };
-  const bool shape = punct(0, U':', Spacing::Joint) && punct(1, U':', Spacing::Alone) &&
-                     ident(2, "core") && punct(3, U':', Spacing::Joint) &&
-                     punct(4, U':', Spacing::Alone) && ident(5, "compile_error") &&
-                     punct(6, U'!', Spacing::Alone) && out[7].is_group_open(Delimiter::Brace) &&
-                     out[7].span_open == s && out[8].kind == TokenKind::Literal &&
-                     out[8].literal_kind == LiteralKind::String && out[9].kind == TokenKind::GroupClose;
-  if (!shape) return std::nullopt;
-  return Diagnostic{out[8].text(), s};
+// The refusal of an expansion, or nothing if it gives bytes or stops.
+inline std::optional<quorvan::Diagnostic> as_diagnostic(const quorvan::Expansion& e) {
+  if (e.status != quorvan::Status::Refusal) return std::nullopt;
+  return e.diagnostic;
 }
 
 // Big-endian bytes as hexadecimal digits, so they can be read back as a value.

@@ -28,10 +28,39 @@ using quorvan::TokenKind;
 // Literal texts worth reaching often: integers of every radix, the shapes
 // the rule refuses, other literal kinds, and texts only other macros make.
 inline constexpr std::string_view kLiteralTexts[] = {
-    "5",       "0",      "0x0001", "0b_1010", "0o17",  "1_000", "0xFFe3", "1f32",  "256u8",
-    "0O17",    "0X1F",   "1.0",    "1e3",     "1e-3",  "\"5\"", "'5'",    "b'5'",  "-5",
-    "-0x1",    "0x",     "0E",     "1e_",     "0_x1",  "0_b1",  "0_o7",   "007",   "0x00",
-    "0b0_0000_0001",     "0x1_0000_0000_0000_0000",    "0o0",   "00",     "c\"x\"", "1u128",
+    "5",
+    "0",
+    "0x0001",
+    "0b_1010",
+    "0o17",
+    "1_000",
+    "0xFFe3",
+    "1f32",
+    "256u8",
+    "0O17",
+    "0X1F",
+    "1.0",
+    "1e3",
+    "1e-3",
+    "\"5\"",
+    "'5'",
+    "b'5'",
+    "-5",
+    "-0x1",
+    "0x",
+    "0E",
+    "1e_",
+    "0_x1",
+    "0_b1",
+    "0_o7",
+    "007",
+    "0x00",
+    "0b0_0000_0001",
+    "0x1_0000_0000_0000_0000",
+    "0o0",
+    "00",
+    "c\"x\"",
+    "1u128",
 };
 
 inline constexpr Delimiter kDelimiters[] = {Delimiter::Parenthesis, Delimiter::Brace,
@@ -85,20 +114,13 @@ inline DecodedStream decode_stream(ByteReader& in) {
         }
         break;
       }
-      case 4:
-        out.tokens.push_back(quorvan::make_punct(kPunctuation[arg % 8], quorvan::Spacing::Alone,
-                                                 span()));
-        break;
-      case 5:
-        out.tokens.push_back(quorvan::make_ident(kIdentifiers[arg % 5], span()));
-        break;
+      case 4: out.tokens.push_back(quorvan::make_punct(kPunctuation[arg % 8], span())); break;
+      case 5: out.tokens.push_back(quorvan::make_ident(kIdentifiers[arg % 5], span())); break;
       case 6:
         out.tokens.push_back(quorvan::make_literal(
             kLiteralTexts[in.byte() % (sizeof kLiteralTexts / sizeof kLiteralTexts[0])], span()));
         break;
-      default:
-        out.tokens.push_back(quorvan::make_literal(in.text(arg), span()));
-        break;
+      default: out.tokens.push_back(quorvan::make_literal(in.text(arg), span())); break;
     }
   }
   for (; depth > 0; --depth) out.tokens.push_back(quorvan::make_group_close(Span::call_site()));
@@ -173,8 +195,8 @@ inline void reading_order(const std::vector<Tree>& trees, std::vector<const Toke
 
 struct ReferenceReading {
   std::optional<quorvan::Diagnostic> refusal;
-  const Token* literal = nullptr;   // set when there is no refusal
-  Span span{0};                     // the literal's span
+  const Token* literal = nullptr;  // set when there is no refusal
+  Span span{0};                    // the literal's span
   std::optional<quorvan::IntegerText> parsed;
 };
 

@@ -10,7 +10,7 @@
 //     tokens N    bytesmin!(5 followed by N identifiers), refused
 //     nested N    bytesmin!(5 inside N nested undelimited groups)
 //
-// Prints one line: KIND SIZE MICROSECONDS PEAK_BYTES OUTPUT_RECORDS.
+// Prints one line: KIND SIZE MICROSECONDS PEAK_BYTES OUTPUT_BYTES.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
   constexpr int kRuns = 5;
   std::vector<double> micros;
   std::size_t peak = 0;
-  std::size_t records = 0;
+  std::size_t output_bytes = 0;
   for (int run = 0; run < kRuns; ++run) {
     const std::size_t before = live_bytes.load();
     peak_bytes.store(before);
@@ -118,14 +118,15 @@ int main(int argc, char** argv) {
     const auto stop = std::chrono::steady_clock::now();
     micros.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
     peak = std::max(peak, peak_bytes.load() - before);
-    if (expansion.status != quorvan::Status::Ok) {
-      std::fprintf(stderr, "expansion stopped with status %u\n",
-                   static_cast<unsigned>(expansion.status));
+    if (expansion.status == quorvan::Status::Stop) {
+      std::fprintf(stderr, "expansion stopped: %.*s\n",
+                   static_cast<int>(expansion.diagnostic.message.size()),
+                   expansion.diagnostic.message.data());
       return 1;
     }
-    records = expansion.tokens.size();
+    output_bytes = expansion.bytes.size();
   }
   std::sort(micros.begin(), micros.end());
-  std::printf("%s %zu %.1f %zu %zu\n", kind.c_str(), size, micros[kRuns / 2], peak, records);
+  std::printf("%s %zu %.1f %zu %zu\n", kind.c_str(), size, micros[kRuns / 2], peak, output_bytes);
   return 0;
 }

@@ -1,25 +1,21 @@
-//! The bridge between the compiler's tokens and the C++ core.
+//! The bridge between the compiler's tokens and the C++ core: one macro
+//! invocation is one call of `quorvan_expand` (`core/abi.h`, which checks its
+//! side of the numbers and layouts below; the tests check ours).
 //!
-//! One macro invocation is one call of `quorvan_expand`:
-//!
-//! 1. The input is flattened into `Token` records in pre-order: a group is an
-//!    open record, its contents and a close record. Delimited groups come
-//!    without their contents (the core never needs them); undelimited groups
-//!    with them, so the core can look through them. Spans stay here, in a
-//!    table; a record names a span by its index, the call site being index 0.
-//! 2. The core answers with a status and, on success, hands its output records
-//!    to `receive` once, during the call. They are rebuilt into the compiler's
-//!    tokens with the `proc_macro` constructors.
-//!
-//! The record layout mirrors `core/token.h`; its size is passed along so that
-//! the core refuses a mismatched build instead of misreading it.
+//! The input goes as `Token` records in pre-order: a group is an open record,
+//! its contents and a close record, but a delimited group comes without its
+//! contents, which the core never needs. Spans stay here, in a table; a record
+//! names one by its index, the call site being 0. The core answers with the
+//! bytes, written into a buffer of ours that it asks to grow, a refusal, or a
+//! stop; its messages are string constants of its own.
 
-use std::any::Any;
 use std::ffi::c_void;
-use std::panic::{self, AssertUnwindSafe};
+use std::ptr::{self, NonNull};
 use std::{mem, slice, str};
 
-use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+use proc_macro::{Delimiter, Span, TokenStream, TokenTree};
+
+use crate::Diagnostic;
 
 /// Which macro the core should run.
 #[derive(Clone, Copy)]
@@ -34,84 +30,51 @@ pub(crate) enum Macro {
 /// core checks a cut input against its own count.
 const TOKENS_LOOKED_AT: usize = 3;
 
-// Token kinds, delimiters, spacings, literal kinds and resolutions, as in
-// `core/token.h`.
+// Token kinds, delimiters, statuses and resolutions, as in `core/abi.h`.
 const GROUP_OPEN: u8 = 0;
 const GROUP_CLOSE: u8 = 1;
 const PUNCT: u8 = 2;
 const IDENT: u8 = 3;
 const LITERAL: u8 = 4;
-
 const PARENTHESIS: u8 = 0;
 const BRACE: u8 = 1;
 const BRACKET: u8 = 2;
 const NONE: u8 = 3;
 
-const JOINT: u8 = 1;
+const STATUS_BYTES: u32 = 0;
+const STATUS_REFUSAL: u32 = 1;
+const STATUS_STOP: u32 = 2;
+const MIXED_SITE: u32 = 1;
 
-const LITERAL_SOURCE: u8 = 0;
-const LITERAL_U8: u8 = 1;
-const LITERAL_STRING: u8 = 2;
-
-const AS_SPAN: u8 = 0;
-const MIXED_SITE: u8 = 1;
-
-/// One token record, shared with the core.
+/// One input record. `Default` gives the fields a record's kind does not use.
 #[repr(C)]
-#[derive(Clone, Copy)]
+#[derive(Default)]
 struct Token {
     kind: u8,
     delimiter: u8,
-    spacing: u8,
-    literal_kind: u8,
-    byte: u8,
-    resolution: u8,
     reserved: [u8; 2],
     ch: u32,
     span: u32,
     span_open: u32,
-    text_data: *const u8,
+    text_data: Option<NonNull<u8>>,
     text_size: usize,
 }
 
-impl Token {
-    fn new(kind: u8, span: u32) -> Self {
-        Token {
-            kind,
-            delimiter: NONE,
-            spacing: 0,
-            literal_kind: LITERAL_SOURCE,
-            byte: 0,
-            resolution: AS_SPAN,
-            reserved: [0; 2],
-            ch: 0,
-            span,
-            span_open: span,
-            text_data: std::ptr::null(),
-            text_size: 0,
-        }
-    }
-
-    /// The record's text.
-    ///
-    /// # Safety
-    /// `text_data` must point at `text_size` readable bytes (or be anything
-    /// when `text_size` is 0).
-    unsafe fn text(&self) -> &[u8] {
-        if self.text_size == 0 {
-            return &[];
-        }
-        // SAFETY: the caller guarantees the pointer and length; the core
-        // keeps its texts alive for the whole `receive` call.
-        unsafe { slice::from_raw_parts(self.text_data, self.text_size) }
-    }
+/// What the core writes back besides the bytes.
+#[repr(C)]
+#[derive(Default)]
+struct Outcome {
+    span: u32,
+    resolution: u32,
+    message_data: Option<NonNull<u8>>,
+    message_size: usize,
 }
 
-/// Where the core delivers its output.
+/// Our byte buffer, which the core asks for room once.
 #[repr(C)]
-struct Sink {
+struct Output {
     context: *mut c_void,
-    receive: unsafe extern "C" fn(context: *mut c_void, tokens: *const Token, count: usize),
+    room: unsafe extern "C" fn(context: *mut c_void, size: usize) -> *mut u8,
 }
 
 extern "C" {
@@ -121,29 +84,80 @@ extern "C" {
         input_count: usize,
         input_cut: bool,
         token_size: usize,
-        sink: Sink,
+        outcome_size: usize,
+        output: Output,
+        outcome: *mut Outcome,
     ) -> u32;
 }
 
-/// Statuses of `quorvan_expand`, as in `core/expansion.h`.
-const STATUS_OK: u32 = 0;
+/// Grows the `Vec<u8>` at `context`, which `run` passed, to `size` zero
+/// bytes, without a panic.
+unsafe extern "C" fn room(context: *mut c_void, size: usize) -> *mut u8 {
+    // SAFETY: `run` passes its own vector and does not touch it during the call.
+    let bytes = unsafe { &mut *context.cast::<Vec<u8>>() };
+    if bytes.try_reserve_exact(size).is_err() {
+        return ptr::null_mut();
+    }
+    bytes.resize(size, 0); // within the capacity just reserved: no allocation
+    bytes.as_mut_ptr()
+}
 
-/// The panic message for a status that ends an invocation without output, or
-/// `None` for success.
-fn stop_message(status: u32) -> Option<&'static str> {
+/// What one call of the core comes to.
+#[derive(Debug, PartialEq)]
+enum Expansion {
+    Bytes(Vec<u8>),
+    /// The message, the index of its span and whether the path's first colon
+    /// resolves at the macro's own site.
+    Refusal(&'static str, u32, bool),
+    Stop(&'static str),
+}
+
+/// Calls the core over `tokens`, telling it our record sizes.
+fn run(which: Macro, tokens: &[Token], cut: bool, token_size: usize) -> Expansion {
+    let mut bytes = Vec::new();
+    let context = (&mut bytes as *mut Vec<u8>).cast();
+    let mut outcome = Outcome::default();
+    let (input, count, size) = (tokens.as_ptr(), tokens.len(), mem::size_of::<Outcome>());
+    let output = Output { context, room };
+    // SAFETY: the core reads `count` records, and the texts they point at,
+    // which the caller keeps alive; it calls `room` only during the call,
+    // with `bytes` alive and untouched here, and writes no more than it asked
+    // room for.
+    let status = unsafe {
+        let outcome = &mut outcome;
+        quorvan_expand(
+            which as u32,
+            input,
+            count,
+            cut,
+            token_size,
+            size,
+            output,
+            outcome,
+        )
+    };
+    let message = || {
+        let text = outcome.message_data.map_or(&[][..], |data| {
+            // SAFETY: for a refusal and a stop the core points at one of its
+            // own string constants, which live as long as the library.
+            unsafe { slice::from_raw_parts(data.as_ptr(), outcome.message_size) }
+        });
+        str::from_utf8(text).expect("the core's messages are UTF-8")
+    };
+    let mixed_site = outcome.resolution == MIXED_SITE;
     match status {
-        STATUS_OK => None,
-        1 => Some("overflow"),
-        2 => Some("quorvan: the expansion ran out of memory"),
-        4 => Some("quorvan: the macro crate and its C++ core disagree on the token layout"),
-        // The bit count's conversion to a machine word, as `usize::try_from`
-        // describes its failure.
-        5 => Some("overflow: out of range integral type conversion attempted"),
-        _ => Some("quorvan: internal error in the C++ core"),
+        STATUS_BYTES => Expansion::Bytes(bytes),
+        STATUS_REFUSAL => Expansion::Refusal(message(), outcome.span, mixed_site),
+        STATUS_STOP => Expansion::Stop(message()),
+        _ => Expansion::Stop(LAYOUT_MISMATCH),
     }
 }
 
-/// The input as the core reads it, with what the records point at.
+const LAYOUT_MISMATCH: &str =
+    "quorvan: the macro crate and its C++ core disagree on the record layout";
+
+/// The input as the core reads it, with the spans its records name.
+#[derive(Default)]
 struct Input {
     tokens: Vec<Token>,
     spans: Vec<Span>,
@@ -159,38 +173,29 @@ impl Input {
         index
     }
 
-    fn group_open(&mut self, group: &Group) {
-        let mut token = Token::new(GROUP_OPEN, self.span(group.span()));
-        token.span_open = self.span(group.span_open());
-        token.delimiter = match group.delimiter() {
-            Delimiter::Parenthesis => PARENTHESIS,
-            Delimiter::Brace => BRACE,
-            Delimiter::Bracket => BRACKET,
-            Delimiter::None => NONE,
-        };
-        self.tokens.push(token);
-    }
-
-    fn group_close(&mut self) {
-        self.tokens.push(Token::new(GROUP_CLOSE, 0));
+    fn push(&mut self, kind: u8, span: u32) -> &mut Token {
+        let span_open = span;
+        self.tokens.push(Token {
+            kind,
+            span,
+            span_open,
+            ..Token::default()
+        });
+        self.tokens.last_mut().expect("a record was just pushed")
     }
 
     /// Flattens `stream` up to the last token the reader can look at, walking
     /// undelimited groups with an explicit stack rather than recursion.
     fn flatten(stream: TokenStream) -> Input {
-        let mut input = Input {
-            tokens: Vec::new(),
-            spans: vec![Span::call_site()],
-            texts: Vec::new(),
-            cut: false,
-        };
+        let mut input = Input::default();
+        input.span(Span::call_site());
         let mut open = vec![stream.into_iter()];
         let mut taken = 0;
         while let Some(level) = open.last_mut() {
             let Some(tree) = level.next() else {
                 open.pop();
                 if !open.is_empty() {
-                    input.group_close();
+                    input.push(GROUP_CLOSE, 0);
                 }
                 continue;
             };
@@ -198,32 +203,32 @@ impl Input {
                 input.cut = true;
                 break;
             }
+            let span = input.span(tree.span());
             match tree {
-                TokenTree::Group(group) if group.delimiter() == Delimiter::None => {
-                    input.group_open(&group);
-                    open.push(group.stream().into_iter());
-                    continue;
-                }
                 TokenTree::Group(group) => {
-                    input.group_open(&group);
-                    input.group_close();
+                    let span_open = input.span(group.span_open());
+                    let token = input.push(GROUP_OPEN, span);
+                    token.span_open = span_open;
+                    token.delimiter = match group.delimiter() {
+                        Delimiter::Parenthesis => PARENTHESIS,
+                        Delimiter::Brace => BRACE,
+                        Delimiter::Bracket => BRACKET,
+                        Delimiter::None => NONE,
+                    };
+                    if token.delimiter == NONE {
+                        open.push(group.stream().into_iter());
+                        continue;
+                    }
+                    input.push(GROUP_CLOSE, 0);
                 }
-                TokenTree::Punct(punct) => {
-                    let mut token = Token::new(PUNCT, input.span(punct.span()));
-                    token.ch = u32::from(punct.as_char());
-                    input.tokens.push(token);
-                }
-                TokenTree::Ident(ident) => {
-                    let token = Token::new(IDENT, input.span(ident.span()));
-                    input.tokens.push(token);
-                }
+                TokenTree::Punct(punct) => input.push(PUNCT, span).ch = u32::from(punct.as_char()),
+                TokenTree::Ident(_) => _ = input.push(IDENT, span),
                 TokenTree::Literal(literal) => {
                     let text = literal.to_string();
-                    let mut token = Token::new(LITERAL, input.span(literal.span()));
-                    token.text_data = text.as_ptr();
+                    let token = input.push(LITERAL, span);
+                    token.text_data = NonNull::new(text.as_ptr().cast_mut());
                     token.text_size = text.len();
-                    input.texts.push(text);
-                    input.tokens.push(token);
+                    input.texts.push(text); // moving the String keeps its heap text in place
                 }
             }
             taken += 1;
@@ -232,173 +237,24 @@ impl Input {
     }
 }
 
-/// What `receive` leaves behind for `expand`.
-struct Receiver<'a> {
-    spans: &'a [Span],
-    output: Option<Result<TokenStream, Box<dyn Any + Send>>>,
-}
-
-/// Called by the core, during `quorvan_expand`, with its output records.
-///
-/// # Safety
-/// `context` must be the `Receiver` that `expand` passed, and `tokens` must
-/// point at `count` records whose texts stay valid during the call.
-unsafe extern "C" fn receive(context: *mut c_void, tokens: *const Token, count: usize) {
-    // SAFETY: `expand` passes a pointer to its own `Receiver`, alive and not
-    // otherwise borrowed while the core runs.
-    let receiver = unsafe { &mut *context.cast::<Receiver>() };
-    let tokens = if count == 0 {
-        &[]
-    } else {
-        // SAFETY: the core hands over `count` initialised records it owns for
-        // the duration of this call.
-        unsafe { slice::from_raw_parts(tokens, count) }
-    };
-    // A panic must not unwind into C++: keep it and rethrow after the call.
-    let spans = receiver.spans;
-    receiver.output = Some(panic::catch_unwind(AssertUnwindSafe(|| {
-        rebuild(tokens, spans)
-    })));
-}
-
-/// Rebuilds the core's output records into the compiler's tokens.
-fn rebuild(tokens: &[Token], spans: &[Span]) -> TokenStream {
-    fn text(token: &Token) -> &str {
-        // SAFETY: output records point at text the core keeps alive while
-        // `receive` runs, which is when `rebuild` is called.
-        let bytes = unsafe { token.text() };
-        str::from_utf8(bytes).expect("core text is UTF-8")
-    }
-    let mut open: Vec<(Delimiter, Span, Vec<TokenTree>)> = Vec::new();
-    let mut trees: Vec<TokenTree> = Vec::new();
-    for token in tokens {
-        let span = |index: u32| {
-            let span = spans[index as usize];
-            if token.resolution == MIXED_SITE {
-                span.resolved_at(Span::mixed_site())
-            } else {
-                span
-            }
-        };
-        let tree: TokenTree = match (token.kind, token.literal_kind) {
-            (GROUP_OPEN, _) => {
-                let delimiter = match token.delimiter {
-                    PARENTHESIS => Delimiter::Parenthesis,
-                    BRACE => Delimiter::Brace,
-                    BRACKET => Delimiter::Bracket,
-                    _ => Delimiter::None,
-                };
-                open.push((delimiter, span(token.span), mem::take(&mut trees)));
-                continue;
-            }
-            (GROUP_CLOSE, _) => {
-                let (delimiter, group_span, outer) = open.pop().expect("unbalanced group");
-                let mut group = Group::new(delimiter, trees.into_iter().collect());
-                group.set_span(group_span);
-                trees = outer;
-                group.into()
-            }
-            (PUNCT, _) => {
-                let ch = char::from_u32(token.ch).expect("punctuation is a char");
-                let spacing = if token.spacing == JOINT {
-                    Spacing::Joint
-                } else {
-                    Spacing::Alone
-                };
-                let mut punct = Punct::new(ch, spacing);
-                punct.set_span(span(token.span));
-                punct.into()
-            }
-            (IDENT, _) => Ident::new(text(token), span(token.span)).into(),
-            (LITERAL, LITERAL_U8) => {
-                let mut literal = Literal::u8_suffixed(token.byte);
-                literal.set_span(span(token.span));
-                literal.into()
-            }
-            (LITERAL, LITERAL_STRING) => {
-                let mut literal = Literal::string(text(token));
-                literal.set_span(span(token.span));
-                literal.into()
-            }
-            _ => panic!("unknown output record"),
-        };
-        trees.push(tree);
-    }
-    assert!(open.is_empty(), "unbalanced group");
-    trees.into_iter().collect()
-}
-
 /// Expands one invocation of `which` over `input`.
 pub(crate) fn expand(which: Macro, input: TokenStream) -> TokenStream {
     let input = Input::flatten(input);
-    let mut receiver = Receiver {
-        spans: &input.spans,
-        output: None,
-    };
-    let sink = Sink {
-        context: (&mut receiver as *mut Receiver).cast(),
-        receive,
-    };
-    // SAFETY: the records and the texts they point at live in `input` for the
-    // whole call; the core reads no more than `input.tokens.len()` records and
-    // calls `receive` only before it returns, with `receiver` still alive.
-    let status = unsafe {
-        quorvan_expand(
-            which as u32,
-            input.tokens.as_ptr(),
-            input.tokens.len(),
-            input.cut,
-            mem::size_of::<Token>(),
-            sink,
-        )
-    };
-    if let Some(message) = stop_message(status) {
-        panic!("{message}");
-    }
-    match receiver.output {
-        Some(Ok(output)) => output,
-        Some(Err(payload)) => panic::resume_unwind(payload),
-        None => panic!("quorvan: the C++ core reported success without output"),
+    match run(which, &input.tokens, input.cut, mem::size_of::<Token>()) {
+        Expansion::Bytes(bytes) => crate::emit_byte_array(&bytes),
+        Expansion::Refusal(message, index, mixed_site) => {
+            let span = input.spans[index as usize];
+            let root = mixed_site.then(|| span.resolved_at(Span::mixed_site()));
+            let root = root.unwrap_or(span);
+            crate::diagnostic_tokens(&Diagnostic {
+                message,
+                span,
+                root,
+            })
+        }
+        Expansion::Stop(message) => panic!("{message}"),
     }
 }
 
 #[cfg(test)]
-mod tests {
-    use super::*;
-
-    #[test]
-    fn statuses_map_to_stops() {
-        // status, panic message
-        let table = [
-            (0, None),
-            (1, Some("overflow")),
-            (2, Some("quorvan: the expansion ran out of memory")),
-            (3, Some("quorvan: internal error in the C++ core")),
-            (
-                4,
-                Some("quorvan: the macro crate and its C++ core disagree on the token layout"),
-            ),
-            (
-                5,
-                Some("overflow: out of range integral type conversion attempted"),
-            ),
-            (99, Some("quorvan: internal error in the C++ core")),
-        ];
-        for (status, message) in table {
-            assert_eq!(stop_message(status), message, "status {status}");
-        }
-    }
-
-    #[test]
-    fn record_layout_matches_the_core() {
-        // Eight bytes, three 32-bit fields, then the text's pointer and
-        // length, aligned as pointers are: 40 bytes on 64-bit hosts, 28 on
-        // 32-bit ones.
-        let word = mem::size_of::<usize>();
-        assert_eq!(
-            mem::size_of::<Token>(),
-            (20usize).next_multiple_of(word) + 2 * word
-        );
-        assert_eq!(mem::align_of::<Token>(), mem::align_of::<usize>());
-    }
-}
+mod tests;

@@ -48,6 +48,24 @@
 //!
 //! It needs nothing from `std`, so it works the same in `#![no_std]` crates.
 //!
+//! # Pitfall: a suffix is any identifier
+//!
+//! The compiler reads a literal's digits up to the first character that
+//! cannot be one, and the rest as a type suffix, which the macros ignore. A
+//! forgotten `0x` or an upper-case `0X` is therefore another number, not an
+//! error, and a typo near the end of a long hex literal drops a digit while
+//! the array keeps its length:
+//!
+//! ```
+//! assert_eq!(quorvan::bytes!(884c7d65), [3, 116]); // 884, suffix c7d65
+//! assert_eq!(quorvan::bytesmin!(0XFF), [0]); // 0, suffix XFF
+//! assert_eq!(quorvan::bytes!(0x0a0g), [0x00, 0xa0]); // 0a0, suffix g: not 0a08
+//! ```
+//!
+//! Write the lower-case prefix (`0x`, `0b`, `0o`), and check long constants
+//! against a known value: a binding such as `let k: [u8; 32]` does not catch
+//! a dropped digit.
+//!
 //! # Errors
 //!
 //! Anything but one non-negative integer literal is a compile error at the
@@ -60,22 +78,16 @@
 //! 2 |     let x = quorvan::bytesmin!(-1);
 //!   |                                ^
 //!   |
-//!   = note: this error originates in the macro `quorvan::bytesmin` (in Nightly builds, run with -Z macro-backtrace for more info)
-//!
-//! error: leading zeros are not preserved or supported on integer literals in decimal form
-//!  --> src/main.rs:3:29
-//!   |
-//! 3 |     let y = quorvan::bytes!(007);
-//!   |                             ^^^
-//!   |
-//!   = note: this error originates in the macro `quorvan::bytes` (in Nightly builds, run with -Z macro-backtrace for more info)
+//!   = note: this error originates in the macro `quorvan::bytesmin`
+//!     (in Nightly builds, run with -Z macro-backtrace for more info)
 //! ```
 //!
 //! The messages are "unexpected end of input, expected integer literal" (an
 //! empty invocation), "expected integer literal", "unexpected token" (anything
 //! after the literal), "negative values unsupported", and, for [`bytes!`]
 //! only, "leading zeros are not preserved or supported on integer literals in
-//! decimal form" (or "... in octal form"). Write `0x00` for a zero byte.
+//! decimal form" and "leading zeros are not preserved or supported on integer
+//! literals in octal form". Write `0x00` for a zero byte.
 //!
 //! ```compile_fail
 //! let x = quorvan::bytes!(0); // decimal zero has a leading zero
@@ -87,7 +99,7 @@
 
 mod bridge;
 
-use proc_macro::TokenStream;
+use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
 /// Bytes converts literals into an array of bytes.
 ///
@@ -98,13 +110,10 @@ use proc_macro::TokenStream;
 /// from the number of digits written. `0x0001` gives `[0, 1]`.
 ///
 /// Decimal (base 10) and octal (base 8) literals refuse leading zeros, and
-/// give the minimum number of bytes that represents the integer.
-///
-/// Hexadecimal has two digits a byte and binary eight, so the digits written
-/// say how wide the array is; decimal and octal have no whole number of
-/// digits a byte, so their leading zeros could not say it, and `bytes!`
-/// refuses them rather than drop them silently. That includes the lone `0`:
-/// write `0x00` for a zero byte.
+/// give the minimum number of bytes that represents the integer: they have
+/// no whole number of digits a byte, so leading zeros could not say how wide
+/// the array is, and are refused rather than dropped silently. That includes
+/// the lone `0`: write `0x00` for a zero byte.
 ///
 /// Underscores and type suffixes never count: `bytes!(0x00_01u32)` is
 /// `[0, 1]`, and `bytes!(1_000u64)` is `[3, 232]`, not eight bytes.
@@ -219,6 +228,56 @@ pub fn bytes(input: TokenStream) -> TokenStream {
 #[proc_macro]
 pub fn bytesmin(input: TokenStream) -> TokenStream {
     bridge::expand(bridge::Macro::Bytesmin, input)
+}
+
+/// A refusal: the message the compiler shows and the span it points at.
+struct Diagnostic {
+    message: &'static str,
+    span: Span,
+    /// The span of the path's first colon: `span`'s location, resolved where
+    /// the core says. The leading `::` is read under the edition of that
+    /// colon; in a 2015 crate, at a span the user wrote, it names the crate
+    /// root, where `core` is not found.
+    root: Span,
+}
+
+/// `[b1, b2, ...]`: one bracket group of `u8`-suffixed literals separated by
+/// lone commas, every token at the call site.
+fn emit_byte_array(bytes: &[u8]) -> TokenStream {
+    let mut inner = Vec::with_capacity(2 * bytes.len());
+    for (i, &byte) in bytes.iter().enumerate() {
+        if i > 0 {
+            inner.push(TokenTree::from(Punct::new(',', Spacing::Alone)));
+        }
+        inner.push(Literal::u8_suffixed(byte).into());
+    }
+    TokenTree::from(Group::new(Delimiter::Bracket, inner.into_iter().collect())).into()
+}
+
+/// `::core::compile_error! { "message" }`: eight token trees, every one of
+/// them (the brace group's open and close included) at the diagnostic's span.
+fn diagnostic_tokens(diagnostic: &Diagnostic) -> TokenStream {
+    let s = diagnostic.span;
+    let punct = |ch, spacing, span| {
+        let mut punct = Punct::new(ch, spacing);
+        punct.set_span(span);
+        TokenTree::from(punct)
+    };
+    let mut message = Literal::string(diagnostic.message);
+    message.set_span(s);
+    let mut group = Group::new(Delimiter::Brace, TokenTree::from(message).into());
+    group.set_span(s);
+    let trees = [
+        punct(':', Spacing::Joint, diagnostic.root),
+        punct(':', Spacing::Alone, s),
+        Ident::new("core", s).into(),
+        punct(':', Spacing::Joint, s),
+        punct(':', Spacing::Alone, s),
+        Ident::new("compile_error", s).into(),
+        punct('!', Spacing::Alone, s),
+        group.into(),
+    ];
+    trees.into_iter().collect()
 }
 
 /// The README's examples run as doctests too.

@@ -1,5 +1,7 @@
 //! Both macros expanded by the real compiler, compared with the arrays they
-//! must give, and their output used wherever a constant array can stand.
+//! must give, row by row. Uses whose types fix the array's length are in the
+//! fixture crate tests/constant_items, where a wrong length stops the build
+//! of that crate only.
 
 /// One row of a table: the invocation as written, the array the compiler got
 /// from the macro, and the array it must be.
@@ -81,6 +83,9 @@ fn bytesmin_gives_the_fewest_bytes_of_the_value() {
         1_000foo => [3, 232],
         1f32 => [1],
         7é => [7],
+        // letters new in Unicode 16 and 17, the compiler's version
+        7𐗀 => [7],
+        7𐥀 => [7],
         // upper-case prefix letters are a suffix on the decimal zero
         0X1F => [0],
         0O17 => [0],
@@ -148,46 +153,6 @@ fn bytes_keeps_the_width_of_hex_and_binary_digits() {
             0x0a, 0x08,
         ],
     });
-}
-
-const MAGIC: [u8; 4] = quorvan::bytes!(0x7f45_4c46);
-const ZERO_WORD: [u8; 4] = quorvan::bytes!(0x0000_0000);
-static KEY: [u8; 16] = quorvan::bytes!(0x000102030405060708090a0b0c0d0e0f);
-static BIG: [u8; 17] = quorvan::bytesmin!(340282366920938463463374607431768211456);
-const LEN: usize = quorvan::bytesmin!(5)[0] as usize;
-
-fn header_kind(header: [u8; 2]) -> &'static str {
-    match header {
-        quorvan::bytes!(0x0001) => "one",
-        quorvan::bytes![0xfffe] => "marker",
-        [0, _] => "small",
-        _ => "other",
-    }
-}
-
-#[test]
-fn output_is_a_constant_array_and_a_pattern() {
-    assert_eq!(MAGIC, *b"\x7fELF");
-    assert_eq!(ZERO_WORD, [0; 4]);
-    assert_eq!(KEY, [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15]);
-    assert_eq!(BIG[..2], [1, 0]);
-
-    let buffer = [0u8; quorvan::bytesmin!(5)[0] as usize];
-    assert_eq!(buffer.len(), 5);
-    assert_eq!(LEN, 5);
-    let sized: [u8; quorvan::bytes!(0x0000).len()] = [7, 7];
-    assert_eq!(sized, [7, 7]);
-
-    // header, expected arm
-    let table: [([u8; 2], &str); 4] = [
-        ([0, 1], "one"),
-        ([0xff, 0xfe], "marker"),
-        ([0, 2], "small"),
-        ([1, 1], "other"),
-    ];
-    for (header, arm) in table {
-        assert_eq!(header_kind(header), arm, "header {header:?}");
-    }
 }
 
 #[test]
@@ -293,6 +258,6 @@ fn forwarded_literals_read_like_literals_written_in_place() {
     assert!(failures.is_empty(), "{}", failures.join("\n"));
     // The in-place arrays themselves are checked by the tables above; these
     // two pin the forwarded width and value directly.
-    assert_eq!(via_expr_then_tt!(bytes, 0x0001), [0, 1]);
-    assert_eq!(via_literal_then_expr!(bytesmin, 0x0001), [1]);
+    assert_eq!(via_expr_then_tt!(bytes, 0x0001).to_vec(), [0, 1]);
+    assert_eq!(via_literal_then_expr!(bytesmin, 0x0001).to_vec(), [1]);
 }

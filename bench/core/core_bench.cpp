@@ -1,6 +1,6 @@
-// Micro-benchmarks of the core: converting digit strings to a value, whole
-// expansions (read, convert, build the output records) and the output
-// builder alone, at sizes from 10 to 10^6 digits so that growth shows.
+// Micro-benchmarks of the core: converting digit strings to a value and
+// whole expansions (read, convert, write the bytes), at sizes from 10 to
+// 10^6 digits so that growth shows.
 //
 // Each family reports a fitted complexity (`_BigO` and `_RMS` rows): radix
 // 2, 8 and 16 should fit O(N); decimal converts 19 digits per multiply-add
@@ -15,7 +15,6 @@
 
 #include "abi.h"
 #include "big_unsigned.h"
-#include "output.h"
 #include "token.h"
 
 namespace {
@@ -63,17 +62,8 @@ void expand(benchmark::State& state, quorvan_macro macro, Radix radix) {
   const quorvan::Token input[] = {quorvan::make_literal(text, quorvan::Span{1})};
   for (auto _ : state) {
     quorvan::Expansion out = quorvan::expand(macro, quorvan::TokenView(input, 1), false);
-    if (out.status != quorvan::Status::Ok || out.tokens.size() < 3) state.SkipWithError("expansion failed");
-    benchmark::DoNotOptimize(out);
-  }
-  state.SetComplexityN(state.range(0));
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-void emit(benchmark::State& state) {
-  const std::vector<std::uint8_t> bytes(static_cast<std::size_t>(state.range(0)), 0xa5);
-  for (auto _ : state) {
-    quorvan::TokenStream out = quorvan::emit_byte_array(bytes);
+    if (out.status != quorvan::Status::Bytes || out.bytes.empty())
+      state.SkipWithError("expansion failed");
     benchmark::DoNotOptimize(out);
   }
   state.SetComplexityN(state.range(0));
@@ -103,34 +93,34 @@ benchmark::internal::Benchmark* fixed_iterations(benchmark::internal::Benchmark*
 
 void register_all() {
   for (const Radix& radix : kRadixes) {
-    auto* b = fixed_iterations(
-        benchmark::RegisterBenchmark((std::string("convert/") + radix.name).c_str(), convert, radix));
+    auto* b = fixed_iterations(benchmark::RegisterBenchmark(
+        (std::string("convert/") + radix.name).c_str(), convert, radix));
     for (auto n : kDigitCounts) b->Arg(n);
-    b->Complexity(radix.value == 10 ? benchmark::oNSquared : benchmark::oN)->Unit(benchmark::kMicrosecond);
+    b->Complexity(radix.value == 10 ? benchmark::oNSquared : benchmark::oN)
+        ->Unit(benchmark::kMicrosecond);
   }
   for (const Radix& radix : kRadixes) {
     auto* b = fixed_iterations(benchmark::RegisterBenchmark(
         (std::string("expand_bytesmin/") + radix.name).c_str(), expand, QUORVAN_BYTESMIN, radix));
     for (auto n : kDigitCounts) b->Arg(n);
-    b->Complexity(radix.value == 10 ? benchmark::oNSquared : benchmark::oN)->Unit(benchmark::kMicrosecond);
+    b->Complexity(radix.value == 10 ? benchmark::oNSquared : benchmark::oN)
+        ->Unit(benchmark::kMicrosecond);
   }
   for (const Radix& radix : kRadixes) {
     auto* b = fixed_iterations(benchmark::RegisterBenchmark(
         (std::string("expand_bytes/") + radix.name).c_str(), expand, QUORVAN_BYTES, radix));
     for (auto n : kDigitCounts) b->Arg(n);
-    b->Complexity(radix.value == 10 ? benchmark::oNSquared : benchmark::oN)->Unit(benchmark::kMicrosecond);
+    b->Complexity(radix.value == 10 ? benchmark::oNSquared : benchmark::oN)
+        ->Unit(benchmark::kMicrosecond);
   }
-  auto* e = fixed_iterations(benchmark::RegisterBenchmark("emit_byte_array", emit));
-  for (std::int64_t n : {1, 32, 1'000, 500'000}) e->Arg(n);
-  e->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
-
   const std::string hex32 = "0x00000000884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
   fixed_iterations(benchmark::RegisterBenchmark("typical/bytes_hex32", typical, QUORVAN_BYTES,
                                                 std::vector<std::string>{hex32}));
   fixed_iterations(benchmark::RegisterBenchmark(
       "typical/bytes_mix", typical, QUORVAN_BYTES,
-      std::vector<std::string>{hex32, "0x0001", "0b1010_0101u8", "0o777", "65535u16", "18446744073709551616",
-                               "0xdead_beef_u32", "340282366920938463463374607431768211455"}));
+      std::vector<std::string>{hex32, "0x0001", "0b1010_0101u8", "0o777", "65535u16",
+                               "18446744073709551616", "0xdead_beef_u32",
+                               "340282366920938463463374607431768211455"}));
   fixed_iterations(benchmark::RegisterBenchmark("typical/bytesmin_hex32", typical, QUORVAN_BYTESMIN,
                                                 std::vector<std::string>{hex32}));
 }

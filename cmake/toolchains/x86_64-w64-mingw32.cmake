@@ -11,14 +11,18 @@ set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 # run with no MinGW DLL beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
-# Quiet, and in a prefix of the build's own rather than ~/.wine. Not in the
-# build tree: a prefix's drive Z: links to /, and tools that walk the tree
-# (cargo listing the package's files) would follow it. The first program run
-# in a new prefix creates it (10-20 s); scripts/cross-tests does that once,
-# before the tests, with `wineboot -i`.
-string(MD5 build_key "${CMAKE_BINARY_DIR}")
-string(SUBSTRING "${build_key}" 0 12 build_key)
-set(QUORVAN_WINEPREFIX $ENV{HOME}/.cache/quorvan/wine-${build_key} CACHE PATH
+# Quiet, and in the user's one prefix for these tests rather than ~/.wine,
+# shared by every checkout. Not in the build tree: a prefix's drive Z: links
+# to /, and tools that walk the tree (cargo listing the package's files)
+# would follow it. The first program run in a new prefix creates it (10-20
+# s); scripts/cross-tests does that once, before the tests, with
+# `wineboot -i`, and passes this path.
+if(DEFINED ENV{XDG_CACHE_HOME})
+  set(quorvan_cache $ENV{XDG_CACHE_HOME})
+else()
+  set(quorvan_cache $ENV{HOME}/.cache)
+endif()
+set(QUORVAN_WINEPREFIX ${quorvan_cache}/quorvan/wine CACHE PATH
   "The wine prefix the tests run in")
 set(CMAKE_CROSSCOMPILING_EMULATOR env WINEDEBUG=-all WINEPREFIX=${QUORVAN_WINEPREFIX} wine)
 

@@ -8,111 +8,97 @@
 #include <vector>
 
 #include "diagnostic.h"
+#include "entry.h"
 #include "expansion_rendering.h"
 #include "generated_streams.h"
 #include "literal.h"
-#include "output.h"
 #include "token_builders.h"
 
 namespace quorvan {
 namespace {
 
+using testing::call_entry;
 using testing::cut_after_tokens;
+using testing::EntryCall;
+using testing::EntryOutcome;
 using testing::error_at;
 using testing::generated_inputs;
 using testing::render;
 using testing::span_at;
+using testing::span_open_at;
 using testing::tokens;
 
-TEST(Guarded, TurnsExceptionsIntoStatuses) {
-  EXPECT_EQ(guarded([]() -> Expansion { throw std::bad_alloc(); }).status, Status::OutOfMemory);
-  EXPECT_EQ(guarded([]() -> Expansion { throw std::runtime_error("boom"); }).status,
-            Status::InternalError);
-  EXPECT_EQ(guarded([]() -> Expansion { throw 42; }).status, Status::InternalError);
-
-  const std::vector<std::uint8_t> seven = {7};
-  const Expansion passed = guarded([&] { return Expansion{Status::Ok, emit_byte_array(seven)}; });
-  EXPECT_EQ(render(passed), "[7]");
+TEST(Guarded, TurnsExceptionsIntoStops) {
+  EXPECT_EQ(render(guarded([]() -> Expansion { throw std::bad_alloc(); })),
+            "stop \"quorvan: the C++ core ran out of memory\"");
+  const std::string unexpected =
+      "stop \"quorvan: the C++ core failed with an exception it does not expect (a bug)\"";
+  EXPECT_EQ(render(guarded([]() -> Expansion { throw std::runtime_error("boom"); })), unexpected);
+  EXPECT_EQ(render(guarded([]() -> Expansion { throw 42; })), unexpected);
+  EXPECT_EQ(render(guarded([] { return Expansion::of_bytes(Buffer<std::uint8_t>(1, 7)); })), "[7]");
 }
 
-// Records every call of the sink, copying what it receives while it is valid.
-struct RecordingSink {
-  int calls = 0;
-  std::vector<Token> received;
-
-  quorvan_sink sink() { return quorvan_sink{this, &RecordingSink::receive}; }
-
-  static void receive(void* context, const Token* records, std::size_t count) {
-    auto* self = static_cast<RecordingSink*>(context);
-    ++self->calls;
-    self->received.assign(records, records + count);
-  }
-};
-
-Status expand_through_abi(quorvan_macro macro, TokenView input, bool cut, std::size_t token_size,
-                          RecordingSink& sink) {
-  return static_cast<Status>(
-      quorvan_expand(macro, input.begin(), input.size(), cut, token_size, sink.sink()));
-}
-
-TEST(QuorvanExpand, CallsTheSinkOnceOnSuccess) {
-  struct SuccessCase {
-    quorvan_macro macro;
+// Every status through the C entry, with what it writes for each: the bytes
+// into the caller's room (asked for once), or the message, span and
+// resolution of a refusal, or a stop's message; a layout mismatch writes
+// nothing.
+TEST(QuorvanExpand, WritesWhatEachStatusPromises) {
+  constexpr std::uint32_t kBytes = 0, kRefusal = 1, kStop = 2, kLayoutMismatch = 3;
+  struct EntryCase {
     std::string input;
-    bool cut;
-    std::string expected;
+    EntryCall call;
+    EntryOutcome expected;
   };
-  // macro | input | cut | output
-  const SuccessCase cases[] = {
-      {QUORVAN_BYTES, "0x0001", false, "[0, 1]"},
-      {QUORVAN_BYTESMIN, "0x0001", false, "[1]"},
-      {QUORVAN_BYTES, "@007", false, error_at(messages::kLeadingZerosDecimal, span_at(0))},
-      {QUORVAN_BYTESMIN, "", false, error_at(messages::kEndOfInput, Span::call_site())},
+  const auto refusal = [](TextView message, Span span) {
+    return EntryOutcome{kRefusal, 0, {}, testing::text_of(message), span.index, QUORVAN_MIXED_SITE};
+  };
+  const auto stop = [](TextView message, int room_calls = 0) {
+    return EntryOutcome{kStop, room_calls, {}, testing::text_of(message), 0, 0};
+  };
+  const EntryOutcome layout{kLayoutMismatch, 0, {}, "", 0, 0};
+  // input | call: macro, cut, token size, result size, room fails | outcome
+  const EntryCase cases[] = {
+      {"0x0001", {QUORVAN_BYTES}, {kBytes, 1, {0, 1}, "", 0, 0}},
+      {"0x0001", {QUORVAN_BYTESMIN}, {kBytes, 1, {1}, "", 0, 0}},
+      {"<< 0x00 >>", {QUORVAN_BYTES}, {kBytes, 1, {0}, "", 0, 0}},
+      {"007", {QUORVAN_BYTES}, refusal(messages::kLeadingZerosDecimal, span_at(0))},
+      {"", {QUORVAN_BYTESMIN}, refusal(messages::kEndOfInput, Span::call_site())},
+      {"( 5 )", {QUORVAN_BYTESMIN}, refusal(messages::kExpectedIntegerLiteral, span_open_at(0))},
       // a cut input holding the three tokens looked at
-      {QUORVAN_BYTESMIN, "5 6 7", true, error_at(messages::kUnexpectedToken, span_at(1))},
-      {QUORVAN_BYTESMIN, "- 5 << 6", true, error_at(messages::kUnexpectedToken, span_at(3))},
+      {"5 6 7", {QUORVAN_BYTESMIN, true}, refusal(messages::kUnexpectedToken, span_at(1))},
+      {"- 5 << 6", {QUORVAN_BYTESMIN, true}, refusal(messages::kUnexpectedToken, span_at(3))},
+      // a cut input must hold every token the reader can look at
+      {"", {QUORVAN_BYTESMIN, true}, stop(stops::kShortCutInput)},
+      {"- 5", {QUORVAN_BYTESMIN, true}, stop(stops::kShortCutInput)},
+      {"5 << 6 >>", {QUORVAN_BYTES, true}, stop(stops::kShortCutInput)},
+      {"( 1 2 3 )", {QUORVAN_BYTESMIN, true}, stop(stops::kShortCutInput)},
+      {"5", {2}, stop(stops::kUnknownMacro)},
+      {"5",
+       {QUORVAN_BYTESMIN, false, sizeof(Token), sizeof(quorvan_result), true},
+       stop(stops::kOutOfMemory, 1)},
+      {"5", {QUORVAN_BYTES, false, sizeof(Token) - 8}, layout},
+      {"5", {QUORVAN_BYTESMIN, false, sizeof(Token) + 1}, layout},
+      {"5", {QUORVAN_BYTESMIN, false, 0}, layout},
+      {"5", {QUORVAN_BYTESMIN, false, sizeof(Token), sizeof(quorvan_result) - 1}, layout},
   };
-  for (const SuccessCase& c : cases) {
-    SCOPED_TRACE(c.input);
+  for (const EntryCase& c : cases) {
     const auto stream = tokens(c.input);
-    RecordingSink sink;
-    EXPECT_EQ(expand_through_abi(c.macro, stream.view(), c.cut, sizeof(Token), sink), Status::Ok);
-    EXPECT_EQ(sink.calls, 1);
-    EXPECT_EQ(render(Status::Ok, sink.received), c.expected);
+    const EntryOutcome got = call_entry(stream.view(), c.call);
+    EXPECT_TRUE(got == c.expected)
+        << c.input << " macro " << c.call.macro << " sizes " << c.call.token_size << "/"
+        << c.call.result_size << ": status " << got.status << ", " << got.room_calls
+        << " room calls, " << got.bytes.size() << " bytes, \"" << got.message << "\" @" << got.span
+        << " resolution " << got.resolution;
   }
 }
 
-TEST(QuorvanExpand, RefusesWithoutCallingTheSink) {
-  struct RefusalCase {
-    std::uint32_t macro;
-    std::string input;
-    bool cut;
-    std::size_t token_size;
-    Status status;
-  };
-  // macro | input | cut | token size | status
-  const RefusalCase cases[] = {
-      {QUORVAN_BYTES, "5", false, sizeof(Token) - 8, Status::AbiMismatch},
-      {QUORVAN_BYTESMIN, "5", false, sizeof(Token) + 1, Status::AbiMismatch},
-      {QUORVAN_BYTESMIN, "5", false, 0, Status::AbiMismatch},
-      // a cut input must hold every token the reader can look at
-      {QUORVAN_BYTESMIN, "", true, sizeof(Token), Status::InternalError},
-      {QUORVAN_BYTESMIN, "- 5", true, sizeof(Token), Status::InternalError},
-      {QUORVAN_BYTES, "5 << 6 >>", true, sizeof(Token), Status::InternalError},
-      {QUORVAN_BYTESMIN, "( 1 2 3 )", true, sizeof(Token), Status::InternalError},
-      // no such macro
-      {2, "5", false, sizeof(Token), Status::InternalError},
-  };
-  for (const RefusalCase& c : cases) {
-    SCOPED_TRACE(c.input + " macro " + std::to_string(c.macro) + " size " +
-                 std::to_string(c.token_size));
-    const auto stream = tokens(c.input);
-    RecordingSink sink;
-    const auto status = static_cast<Status>(quorvan_expand(
-        c.macro, stream.records.data(), stream.records.size(), c.cut, c.token_size, sink.sink()));
-    EXPECT_EQ(status, c.status);
-    EXPECT_EQ(sink.calls, 0);
-  }
+TEST(QuorvanExpand, RefusesRecordsItCannotReach) {
+  EntryOutcome got = call_entry(nullptr, 1, EntryCall{});
+  EXPECT_EQ(got.status, static_cast<std::uint32_t>(Status::Stop));
+  EXPECT_EQ(got.message, testing::text_of(stops::kNoRecords));
+  got = call_entry(nullptr, 0, EntryCall{});
+  EXPECT_EQ(got.status, static_cast<std::uint32_t>(Status::Refusal));  // the empty input's
+  EXPECT_EQ(got.message, testing::text_of(messages::kEndOfInput));
 }
 
 // What the bridge sends, cut after the tokens the reader looks at and
@@ -127,15 +113,6 @@ TEST(Expand, GivesTheSameOutputForACutInput) {
           << input << " macro " << macro;
     }
   }
-}
-
-TEST(QuorvanExpand, RefusesRecordsItCannotReach) {
-  RecordingSink sink;
-  EXPECT_EQ(quorvan_expand(QUORVAN_BYTESMIN, nullptr, 1, false, sizeof(Token), sink.sink()),
-            static_cast<std::uint32_t>(Status::InternalError));
-  EXPECT_EQ(quorvan_expand(QUORVAN_BYTESMIN, nullptr, 0, false, sizeof(Token), sink.sink()),
-            static_cast<std::uint32_t>(Status::Ok));
-  EXPECT_EQ(sink.calls, 1);  // the empty input's compile error
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST(BigUnsigned, CountsSignificantBits) {
     std::uint64_t bits;
   };
   // value | bit length
-  const BitsCase cases[] = {{0, 0}, {1, 1}, {2, 2}, {255, 8}, {256, 9}, {kMax64 >> 1, 63},
+  const BitsCase cases[] = {{0, 0},      {1, 1}, {2, 2}, {255, 8}, {256, 9}, {kMax64 >> 1, 63},
                             {kMax64, 64}};
   for (const BitsCase& c : cases) {
     EXPECT_EQ(BigUnsigned(c.value).bit_length(), c.bits) << c.value;
@@ -124,7 +124,8 @@ std::string decimal_of_hex(std::string_view hex) {
   }
   while (decimal.size() > 1 && decimal.back() == 0) decimal.pop_back();
   std::string out;
-  for (auto it = decimal.rbegin(); it != decimal.rend(); ++it) out.push_back(static_cast<char>('0' + *it));
+  for (auto it = decimal.rbegin(); it != decimal.rend(); ++it)
+    out.push_back(static_cast<char>('0' + *it));
   return out;
 }
 
@@ -189,11 +190,11 @@ TEST(BigUnsigned, WritesDecimalWithoutLeadingZeros) {
       "123456789" + repeat('0', 40) + "987654321",
   };
   for (const std::string& decimal : cases) {
-    const auto read = BigUnsigned::from_decimal(decimal);
+    const auto read = BigUnsigned::from_digits(decimal, 10);
     ASSERT_TRUE(read.valid) << decimal;
     EXPECT_EQ(to_decimal(read.value), decimal);
   }
-  EXPECT_EQ(to_decimal(BigUnsigned::from_decimal("000123").value), "123");
+  EXPECT_EQ(to_decimal(BigUnsigned::from_digits("000123", 10).value), "123");
   EXPECT_EQ(to_decimal(BigUnsigned()), "0");
   EXPECT_EQ(to_decimal(BigUnsigned(kMax64)), "18446744073709551615");
 }
@@ -205,9 +206,9 @@ TEST(BigUnsigned, RefusesDigitsOutsideTheRadix) {
   };
   // digits | radix
   const InvalidCase cases[] = {
-      {"-5", 10}, {"12a", 10}, {"1 2", 10}, {"1.0", 10}, {"+1", 10}, {"2", 2},    {"1012", 2},
-      {"8", 8},   {"779", 8},  {"g", 16},   {"0x1", 16}, {"f-", 16}, {"1", 3},    {"1", 0},
-      {"1", 36},  {"\xff", 16}, {"1u8", 10},
+      {"-5", 10},  {"12a", 10}, {"1 2", 10}, {"1.0", 10},  {"+1", 10},  {"2", 2},
+      {"1012", 2}, {"8", 8},    {"779", 8},  {"g", 16},    {"0x1", 16}, {"f-", 16},
+      {"1", 3},    {"1", 0},    {"1", 36},   {"\xff", 16}, {"1u8", 10},
   };
   for (const InvalidCase& c : cases) {
     EXPECT_FALSE(BigUnsigned::from_digits(c.digits, c.radix).valid)

@@ -10,7 +10,6 @@
 
 #include "diagnostic.h"
 #include "expansion_rendering.h"
-#include "printing.h"
 #include "token_builders.h"
 
 namespace quorvan {
@@ -21,60 +20,6 @@ using testing::ExpansionCase;
 using testing::ExpansionCheck;
 using testing::render;
 using testing::single_literal;
-
-TEST(RadixForm, ReadsOnlyALowerCasePrefixInTheFirstTwoCharacters) {
-  struct FormCase {
-    std::string_view text;
-    TextView name;
-    unsigned bits_per_digit;
-    TextView digit_text;
-  };
-  // literal text | form | bits per digit | digit text
-  const FormCase cases[] = {
-      {"5", "decimal", 0, "5"},
-      {"0", "decimal", 0, "0"},
-      {"00", "decimal", 0, "00"},
-      {"0u8", "decimal", 0, "0u8"},
-      {"1_000", "decimal", 0, "1_000"},
-      {"0b1", "binary", 1, "1"},
-      {"0b_0001", "binary", 1, "_0001"},
-      {"0o17", "octal", 0, "17"},
-      {"0x0001u32", "hex", 4, "0001u32"},
-      {"0x_ff", "hex", 4, "_ff"},
-      {"0X1F", "decimal", 0, "0X1F"},
-      {"0B1", "decimal", 0, "0B1"},
-      {"0O7", "decimal", 0, "0O7"},
-      {"0E", "decimal", 0, "0E"},
-      // the decimal 0 with a suffix: no prefix once an underscore stands inside it
-      {"0_x1", "decimal", 0, "0_x1"},
-      {"0_b1", "decimal", 0, "0_b1"},
-      {"0_o7", "decimal", 0, "0_o7"},
-      {"0__x00", "decimal", 0, "0__x00"},
-  };
-  for (const FormCase& c : cases) {
-    SCOPED_TRACE(c.text);
-    const RadixForm form = radix_form(c.text);
-    EXPECT_EQ(form.name, c.name);
-    EXPECT_EQ(form.bits_per_digit, c.bits_per_digit);
-    EXPECT_EQ(form.digit_text, c.digit_text);
-  }
-}
-
-TEST(CountLeadingZeros, StopsAtTheFirstCharacterThatIsNoZero) {
-  struct ZerosCase {
-    std::string_view digit_text;
-    std::size_t zeros;
-  };
-  // digit text | leading zeros
-  const ZerosCase cases[] = {
-      {"", 0},     {"1", 0},     {"10", 0},      {"0", 1},    {"000", 3},     {"0001", 3},
-      {"_0", 1},   {"0_0_1", 2}, {"__0__0__", 2}, {"0u8", 1},  {"00i128", 2},  {"0e0", 1},
-      {"0x00", 1}, {"0a0", 1},   {"0X1F", 1},
-  };
-  for (const ZerosCase& c : cases) {
-    EXPECT_EQ(count_leading_zeros(c.digit_text), c.zeros) << c.digit_text;
-  }
-}
 
 // input | array or message
 constexpr ExpansionCase kBytesCases[] = {
@@ -131,9 +76,11 @@ constexpr ExpansionCase kBytesCases[] = {
     {"@0o0", messages::kLeadingZerosOctal},
     {"@0o07", messages::kLeadingZerosOctal},
     {"@0o_07", messages::kLeadingZerosOctal},
-    // `0_x1` is the decimal 0 with the suffix `x1`: refused, never taken as
-    // hex (which would give no bytes to hold the value 0, or keep `0_x00`'s zeros)
+    // a prefix is the first two characters as written, so `0_x1` is the
+    // decimal 0 with the suffix `x1`: refused, never taken as hex (which
+    // would give no bytes to hold the value 0, or keep `0_x00`'s zeros)
     {"@0_x1", messages::kLeadingZerosDecimal},
+    {"@0__x00", messages::kLeadingZerosDecimal},
     {"@0_b1", messages::kLeadingZerosDecimal},
     {"@0_o7", messages::kLeadingZerosDecimal},
     {"@0_x00", messages::kLeadingZerosDecimal},
@@ -194,40 +141,37 @@ TEST(Bytes, KeepsFourZeroBytesOfAThirtyTwoByteLiteral) {
 
 TEST(ByteWidth, ComputesOrRefusesOnOverflow) {
   constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
-  constexpr std::uint64_t kMax64 = std::numeric_limits<std::uint64_t>::max();
   struct WidthCase {
-    std::size_t zeros;
+    std::size_t digits;
     unsigned bits_per_digit;
-    std::uint64_t significant_bits;
+    std::size_t significant_bits;
     std::optional<std::size_t> width;
   };
-  // leading zeros | bits per digit | significant bits | width (nothing on overflow)
+  // digits | bits per digit | significant bits | width (nothing on overflow)
   const WidthCase cases[] = {
-      {0, 0, 0, 0},
-      {0, 0, 1, 1},
-      {0, 0, 8, 1},
-      {0, 0, 9, 2},
-      {1, 4, 0, 1},
-      {3, 4, 1, 2},
-      {7, 1, 1, 1},
-      {8, 1, 1, 2},
-      {3, 0, 9, 2},  // no bits per digit: the zeros add nothing
-      // the largest sums that still fit a size, and one more
+      // decimal and octal: the fewest bytes for the value, whatever the digits
+      {1, 0, 1, 1},
+      {3, 0, 8, 1},
+      {3, 0, 9, 2},
       {0, 0, kMax - 7, kMax / 8},
-      {0, 0, kMax - 6, std::nullopt},
-      {0, 0, kMax64, std::nullopt},  // on a 32-bit host the bit count itself does not fit
+      {0, 0, kMax - 6, std::nullopt},  // S + 7 overflows
+      // hex and binary: the digits alone, whatever the value
+      {1, 4, 0, 1},
+      {2, 4, 1, 1},
+      {3, 4, 1, 2},
+      {8, 1, 1, 1},
+      {9, 1, 1, 2},
       {kMax / 4 - 1, 4, 0, kMax / 8},
-      {kMax / 4, 4, 0, std::nullopt},  // z * d + 7 overflows
-      {kMax / 4 + 1, 4, 0, std::nullopt},  // z * d overflows
-      {kMax, 1, 0, std::nullopt},
+      {kMax / 4, 4, 0, std::nullopt},      // k * d + 7 overflows
+      {kMax / 4 + 1, 4, 0, std::nullopt},  // k * d overflows
+      {kMax - 7, 1, 0, kMax / 8},
+      {kMax - 6, 1, 0, std::nullopt},
       {kMax, 4, 0, std::nullopt},
-      {kMax / 2, 1, kMax / 2, std::nullopt},  // L + S + 7 overflows
-      {1, 1, kMax, std::nullopt},             // L + S overflows
   };
   for (const WidthCase& c : cases) {
-    const CheckedSize width = byte_width(c.zeros, c.bits_per_digit, c.significant_bits);
+    const CheckedSize width = byte_width(c.digits, c.bits_per_digit, c.significant_bits);
     EXPECT_EQ(width.overflow ? std::nullopt : std::optional<std::size_t>(width.value), c.width)
-        << c.zeros << " zeros of " << c.bits_per_digit << " bits, " << c.significant_bits
+        << c.digits << " digits of " << c.bits_per_digit << " bits, " << c.significant_bits
         << " significant bits";
   }
 }

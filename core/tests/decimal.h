@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "big_unsigned.h"
-#include "portable.h"
+#include "division.h"
 
 namespace quorvan::testing {
 

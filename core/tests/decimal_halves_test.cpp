@@ -37,12 +37,13 @@ TEST(DecimalByHalves, RoundTripsAcrossEveryThreshold) {
   // digit counts around the switch to halving (20000 digits), chunk
   // boundaries, and enough digits for several levels of halving down to
   // 64-chunk pieces and Karatsuba products above 32 limbs
-  for (std::size_t digits : {19'999u, 20'000u, 20'001u, 20'007u, 20'026u, 40'000u, 65'537u, 120'000u}) {
+  for (std::size_t digits :
+       {19'999u, 20'000u, 20'001u, 20'007u, 20'026u, 40'000u, 65'537u, 120'000u}) {
     const std::string text = random_decimal(digits, static_cast<unsigned>(digits));
-    const auto read = BigUnsigned::from_decimal(text);
+    const auto read = BigUnsigned::from_digits(text, 10);
     ASSERT_TRUE(read.valid) << text;
     EXPECT_EQ(to_decimal(read.value), text) << digits << " digits";
-    EXPECT_TRUE(BigUnsigned::from_decimal(with_separators(text)).value == read.value)
+    EXPECT_TRUE(BigUnsigned::from_digits(with_separators(text), 10).value == read.value)
         << digits << " digits, separated";
   }
 }
@@ -53,11 +54,11 @@ TEST(DecimalByHalves, KeepsStructureOfZerosAndNines) {
   const std::string nines(30'000, '9');
   const std::string one_then_zeros = "1" + std::string(30'000, '0');
   const std::string zeros_then_one = std::string(29'999, '0') + "1";
-  ASSERT_TRUE(BigUnsigned::from_decimal(nines).valid);
-  EXPECT_EQ(to_decimal(BigUnsigned::from_decimal(nines).value), nines);
-  EXPECT_EQ(to_decimal(BigUnsigned::from_decimal(one_then_zeros).value), one_then_zeros);
-  EXPECT_EQ(to_decimal(BigUnsigned::from_decimal(zeros_then_one).value), "1");
-  EXPECT_TRUE(BigUnsigned::from_decimal(std::string(50'000, '0')).value.is_zero());
+  ASSERT_TRUE(BigUnsigned::from_digits(nines, 10).valid);
+  EXPECT_EQ(to_decimal(BigUnsigned::from_digits(nines, 10).value), nines);
+  EXPECT_EQ(to_decimal(BigUnsigned::from_digits(one_then_zeros, 10).value), one_then_zeros);
+  EXPECT_EQ(to_decimal(BigUnsigned::from_digits(zeros_then_one, 10).value), "1");
+  EXPECT_TRUE(BigUnsigned::from_digits(std::string(50'000, '0'), 10).value.is_zero());
 }
 
 TEST(DecimalByHalves, RefusesANonDigitAnywhere) {
@@ -65,7 +66,7 @@ TEST(DecimalByHalves, RefusesANonDigitAnywhere) {
   for (std::size_t at : {std::size_t{0}, std::size_t{19'999}, std::size_t{39'999}}) {
     std::string bad = text;
     bad[at] = 'a';
-    EXPECT_FALSE(BigUnsigned::from_decimal(bad).valid) << "non-digit at " << at;
+    EXPECT_FALSE(BigUnsigned::from_digits(bad, 10).valid) << "non-digit at " << at;
   }
 }
 

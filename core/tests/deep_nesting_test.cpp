@@ -28,13 +28,15 @@ std::vector<Token> nested(Delimiter delimiter, std::size_t depth, const std::vec
     out.push_back(quorvan::make_group_open(delimiter, Span{1}, Span{2}));
   }
   out.insert(out.end(), inner.begin(), inner.end());
-  for (std::size_t i = 0; i < depth; ++i) out.push_back(quorvan::make_group_close(Span::call_site()));
+  for (std::size_t i = 0; i < depth; ++i)
+    out.push_back(quorvan::make_group_close(Span::call_site()));
   out.insert(out.end(), after.begin(), after.end());
   return out;
 }
 
 TEST(DeepNesting, ReadsThroughAMillionUndelimitedGroups) {
-  const std::vector<Token> input = nested(Delimiter::None, kDepth, {quorvan::make_literal("5", Span{3})});
+  const std::vector<Token> input =
+      nested(Delimiter::None, kDepth, {quorvan::make_literal("5", Span{3})});
   const quorvan::LiteralReading reading = quorvan::read_integer_literal(input);
   ASSERT_TRUE(reading.accepted);
   EXPECT_EQ(reading.literal.value, quorvan::BigUnsigned(5));
@@ -62,8 +64,8 @@ TEST(DeepNesting, ExpandsAndCountsThroughAMillionEmptyGroups) {
   input.push_back(quorvan::make_literal("0x0001", Span{3}));
   EXPECT_EQ(quorvan::count_tokens(input, quorvan::kTokensLookedAt), 1u);
   const quorvan::Expansion expansion = quorvan::expand(QUORVAN_BYTES, input, false);
-  ASSERT_EQ(expansion.status, quorvan::Status::Ok);
-  EXPECT_EQ(expansion.tokens.size(), 5u);  // [0u8, 1u8]
+  ASSERT_EQ(expansion.status, quorvan::Status::Bytes);
+  EXPECT_EQ(expansion.bytes.size(), 2u);  // [0, 1]
 }
 
 }  // namespace

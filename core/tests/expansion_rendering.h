@@ -1,8 +1,8 @@
 // An expansion rendered as one line, so that tables can compare whole
 // results and a failure shows both in full:
-//   [0, 1]                                   a byte array
-//   error "negative values unsupported" @3   a compile-error invocation at span 3
-//   stop 1                                   no output, with that status
+//   [0, 1]                                   the bytes of the array
+//   error "negative values unsupported" @3   a refusal at span 3
+//   stop "overflow"                          a stop, with its message
 #ifndef QUORVAN_TESTS_EXPANSION_RENDERING_H
 #define QUORVAN_TESTS_EXPANSION_RENDERING_H
 
@@ -11,7 +11,6 @@
 
 #include "expansion.h"
 #include "printing.h"
-#include "token.h"
 #include "token_builders.h"
 
 namespace quorvan::testing {
@@ -20,32 +19,25 @@ inline std::string error_at(TextView message, Span span) {
   return "error \"" + text_of(message) + "\" @" + std::to_string(span.index);
 }
 
-// Recognises the two output shapes; their token-by-token form is checked
-// by the output builders' own tests.
-inline std::string render(Status status, TokenView t) {
-  if (status != Status::Ok) return "stop " + std::to_string(static_cast<unsigned>(status));
-  if (t.size() == 10 && t[7].is_group_open(Delimiter::Brace) && t[2].text() == "core") {
-    return error_at(t[8].text(), t[0].span);
-  }
-  if (t.size() >= 2 && t[0].is_group_open(Delimiter::Bracket)) {
-    std::string out = "[";
-    for (std::size_t i = 1; i + 1 < t.size(); i += 2) {
-      if (i > 1) out += ", ";
-      out += std::to_string(t[i].byte);
-    }
-    return out + "]";
-  }
-  return "unrecognised " + describe(t);
-}
-
 inline std::string render(const Expansion& expansion) {
-  return render(expansion.status, expansion.tokens);
+  switch (expansion.status) {
+    case Status::Bytes: break;
+    case Status::Refusal: return error_at(expansion.diagnostic.message, expansion.diagnostic.span);
+    case Status::Stop: return "stop \"" + text_of(expansion.diagnostic.message) + "\"";
+    case Status::LayoutMismatch: return "layout mismatch";
+  }
+  std::string out = "[";
+  for (std::size_t i = 0; i < expansion.bytes.size(); ++i) {
+    if (i > 0) out += ", ";
+    out += std::to_string(expansion.bytes[i]);
+  }
+  return out + "]";
 }
 
 // One row of an expansion table.
 struct ExpansionCase {
-  std::string_view input;     // words of token_builders.h; `@` marks a refusal's span
-  TextView expected;          // the array, or the refusal's message
+  std::string_view input;  // words of token_builders.h; `@` marks a refusal's span
+  TextView expected;       // the array, or the refusal's message
 };
 
 // A row's rendered result beside what it expects: its array, or its message

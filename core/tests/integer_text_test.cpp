@@ -60,18 +60,18 @@ constexpr IntegerCase kIntegerCases[] = {
     {"0xfu8", 16, false, "15", "u8"},
     {"1_", 10, false, "1", ""},
     {"1u_8", 10, false, "1", "u_8"},
-    {"1\xc3\xa9", 10, false, "1", "\xc3\xa9"},                // é, XID_Start
-    {"1\xe6\x97\xa5", 10, false, "1", "\xe6\x97\xa5"},        // 日
-    {"1a\xd9\xa3", 10, false, "1", "a\xd9\xa3"},              // Arabic-indic 3 continues
-    {"1\xd9\xa3", kNot, false, "", ""},                        // ... but cannot start
-    {"1\xcc\x81", kNot, false, "", ""},                        // a lone combining mark
-    {"1\xe2\x82\xac", kNot, false, "", ""},                    // €, no identifier
-    {"1\xc2\xa0", kNot, false, "", ""},                        // no-break space
-    {"1\xff", kNot, false, "", ""},                            // malformed UTF-8
-    {"1\xc3", kNot, false, "", ""},                            // truncated UTF-8
-    {"1\xc1\xa1", kNot, false, "", ""},                        // `a`, overlong
-    {"1\xed\xa0\x80", kNot, false, "", ""},                    // a surrogate
-    {"1\xf4\x90\x80\x80", kNot, false, "", ""},                // beyond U+10FFFF
+    {"1\xc3\xa9", 10, false, "1", "\xc3\xa9"},          // é, XID_Start
+    {"1\xe6\x97\xa5", 10, false, "1", "\xe6\x97\xa5"},  // 日
+    {"1a\xd9\xa3", 10, false, "1", "a\xd9\xa3"},        // Arabic-indic 3 continues
+    {"1\xd9\xa3", kNot, false, "", ""},                 // ... but cannot start
+    {"1\xcc\x81", kNot, false, "", ""},                 // a lone combining mark
+    {"1\xe2\x82\xac", kNot, false, "", ""},             // €, no identifier
+    {"1\xc2\xa0", kNot, false, "", ""},                 // no-break space
+    {"1\xff", kNot, false, "", ""},                     // malformed UTF-8
+    {"1\xc3", kNot, false, "", ""},                     // truncated UTF-8
+    {"1\xc1\xa1", kNot, false, "", ""},                 // `a`, overlong
+    {"1\xed\xa0\x80", kNot, false, "", ""},             // a surrogate
+    {"1\xf4\x90\x80\x80", kNot, false, "", ""},         // beyond U+10FFFF
     {"1$", kNot, false, "", ""},
     {"1u8!", kNot, false, "", ""},
     {"1 ", kNot, false, "", ""},
@@ -141,7 +141,7 @@ TEST(ParseIntegerText, FollowsTheIntegerRule) {
     const auto parsed = parse_integer_text(c.text);
     if (c.radix == kNot) {
       EXPECT_FALSE(parsed.valid) << "radix " << parsed.radix << ", suffix "
-                                       << escaped(parsed.suffix);
+                                 << escaped(parsed.suffix);
       continue;
     }
     ASSERT_TRUE(parsed.valid);
@@ -151,6 +151,35 @@ TEST(ParseIntegerText, FollowsTheIntegerRule) {
     const auto read = BigUnsigned::from_digits(parsed.digits, parsed.radix);
     ASSERT_TRUE(read.valid) << "digits " << escaped(parsed.digits);
     EXPECT_EQ(to_decimal(read.value), c.value);
+  }
+}
+
+// What the conversions read of the text instead of the text itself: the
+// digits without separators, and the zeros before the first other digit
+// (a suffix is never a digit, so it never counts).
+TEST(ParseIntegerText, CountsDigitsAndLeadingZeros) {
+  struct CountCase {
+    std::string_view text;
+    unsigned radix;
+    std::size_t digits;
+    std::size_t leading_zeros;
+  };
+  // text | radix | digits | leading zeros
+  const CountCase cases[] = {
+      {"5", 10, 1, 0},      {"0", 10, 1, 1},     {"00", 10, 2, 2},          {"007", 10, 3, 2},
+      {"100", 10, 3, 0},    {"0u8", 10, 1, 1},   {"00i128", 10, 2, 2},      {"0_0_1", 10, 3, 2},
+      {"1_000", 10, 4, 0},  {"0E", 10, 1, 1},    {"0X1F", 10, 1, 1},        {"0_x1", 10, 1, 1},
+      {"0__x00", 10, 1, 1}, {"0b1", 2, 1, 0},    {"0b_0001", 2, 4, 3},      {"0b0e", 2, 1, 1},
+      {"0o17", 8, 2, 0},    {"0o_07", 8, 2, 1},  {"0x0001u32", 16, 4, 3},   {"0x_ff", 16, 2, 0},
+      {"0x00", 16, 2, 2},   {"0x0a0", 16, 3, 1}, {"0x_0_0_0_1_", 16, 4, 3}, {"-007", 10, 3, 2},
+  };
+  for (const CountCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto parsed = parse_integer_text(c.text);
+    ASSERT_TRUE(parsed.valid);
+    EXPECT_EQ(parsed.radix, c.radix);
+    EXPECT_EQ(parsed.digit_count, c.digits);
+    EXPECT_EQ(parsed.leading_zeros, c.leading_zeros);
   }
 }
 

@@ -225,7 +225,7 @@ LiteralReading model_reading(TokenView input) {
   const auto parsed = parse_integer_text(text);
   return {true,
           IntegerLiteral{BigUnsigned::from_digits(parsed.digits, parsed.radix).value, text,
-                         order[0]->span},
+                         order[0]->span, parsed},
           {}};
 }
 
@@ -239,7 +239,8 @@ TEST(ReadIntegerLiteral, NeverNeedsMoreThanTheTokensLookedAt) {
     const LiteralReading whole = read_integer_literal(stream.view());
     ASSERT_TRUE(same_reading(whole, model_reading(stream.view()))) << input;
     const std::vector<Token> cut = cut_after_tokens(stream.view(), kTokensLookedAt);
-    ASSERT_TRUE(same_reading(whole, read_integer_literal(cut))) << input << " cut to " << describe(cut);
+    ASSERT_TRUE(same_reading(whole, read_integer_literal(cut)))
+        << input << " cut to " << describe(cut);
   }
   for (const ReaderCase& c : kReaderCases) {
     const auto stream = tokens(c.input);

@@ -13,6 +13,8 @@
 #include <random>
 #include <string>
 
+#include "division.h"
+
 namespace quorvan {
 namespace {
 
@@ -74,9 +76,15 @@ TEST(PortableArithmetic, AddWithCarryAtLimbBoundaries) {
   };
   // a | b | carry in | sum, carry out
   const Case cases[] = {
-      {0, 0, 0, {0, 0}},         {0, 0, 1, {1, 0}},          {kMax, 1, 0, {0, 1}},
-      {kMax, 0, 1, {0, 1}},      {kMax, kMax, 0, {kMax - 1, 1}}, {kMax, kMax, 1, {kMax, 1}},
-      {k2p63, k2p63, 0, {0, 1}}, {k2p63, k2p63 - 1, 1, {0, 1}}, {k2p32 - 1, 1, 0, {k2p32, 0}},
+      {0, 0, 0, {0, 0}},
+      {0, 0, 1, {1, 0}},
+      {kMax, 1, 0, {0, 1}},
+      {kMax, 0, 1, {0, 1}},
+      {kMax, kMax, 0, {kMax - 1, 1}},
+      {kMax, kMax, 1, {kMax, 1}},
+      {k2p63, k2p63, 0, {0, 1}},
+      {k2p63, k2p63 - 1, 1, {0, 1}},
+      {k2p32 - 1, 1, 0, {k2p32, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(hex(c.a) + " + " + hex(c.b) + " + " + std::to_string(c.carry));
@@ -121,8 +129,8 @@ TEST(PortableArithmetic, CountsLeadingZeros) {
     unsigned zeros;
   };
   // x | leading zeros
-  const Case cases[] = {{1, 63},          {0xff, 56},        {k2p32 >> 1, 32}, {k2p32 - 1, 32},
-                        {k2p32, 31},      {k2p63 - 1, 1},    {k2p63, 0},       {kMax, 0}};
+  const Case cases[] = {{1, 63},     {0xff, 56},     {k2p32 >> 1, 32}, {k2p32 - 1, 32},
+                        {k2p32, 31}, {k2p63 - 1, 1}, {k2p63, 0},       {kMax, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(portable::count_leading_zeros(c.x), c.zeros) << hex(c.x);
     EXPECT_EQ(arithmetic::count_leading_zeros(c.x), c.zeros) << hex(c.x);
@@ -174,8 +182,8 @@ TEST(PortableArithmetic, CheckedSizeArithmeticAtTheEdge) {
 // Operands that favour the edges: boundary values, their neighbours, short
 // and full-width random words.
 std::uint64_t interesting_word(std::mt19937_64& rng) {
-  static constexpr std::uint64_t kEdges[] = {0, 1, 2, k2p32 - 1, k2p32, k2p32 + 1, k2p63 - 1,
-                                             k2p63, k2p63 + 1, kMax - 1, kMax};
+  static constexpr std::uint64_t kEdges[] = {
+      0, 1, 2, k2p32 - 1, k2p32, k2p32 + 1, k2p63 - 1, k2p63, k2p63 + 1, kMax - 1, kMax};
   switch (rng() % 4) {
     case 0: return kEdges[rng() % (sizeof kEdges / sizeof kEdges[0])];
     case 1: return rng() >> (rng() % 64);
@@ -201,8 +209,8 @@ TEST(PortableArithmetic, AgreesWithNativeOnRandomOperands) {
         << hex(product) << ", native " << hex(native_product);
     const Words sum = portable::add_with_carry(a, b, x & 1);
     const Words native_sum = native::add_with_carry(a, b, x & 1);
-    ASSERT_TRUE(sum == native_sum) << hex(a) << " + " << hex(b) << " + " << (x & 1)
-                                   << ": portable " << hex(sum) << ", native " << hex(native_sum);
+    ASSERT_TRUE(sum == native_sum) << hex(a) << " + " << hex(b) << " + " << (x & 1) << ": portable "
+                                   << hex(sum) << ", native " << hex(native_sum);
 #endif
 
     const std::uint64_t divisor = y == 0 ? 1 : y;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "abi.h"
+#include "entry.h"
 #include "token.h"
 
 namespace {
@@ -19,46 +20,18 @@ using quorvan::Delimiter;
 using quorvan::Span;
 using quorvan::Token;
 
-// The output of one call, copied out of the sink (its records live only
-// during the call). Texts are copied so the comparison owns them.
-struct Outcome {
-  std::uint32_t status = 0;
-  std::vector<Token> tokens;
-  std::vector<std::string> texts;
-
-  bool operator==(const Outcome& other) const {
-    if (status != other.status || texts != other.texts || tokens.size() != other.tokens.size()) {
-      return false;
-    }
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-      const Token& a = tokens[i];
-      const Token& b = other.tokens[i];
-      if (a.kind != b.kind || a.delimiter != b.delimiter || a.spacing != b.spacing ||
-          a.literal_kind != b.literal_kind || a.byte != b.byte || a.ch != b.ch ||
-          a.span != b.span) {
-        return false;
-      }
-    }
-    return true;
-  }
-};
-
-extern "C" void collect(void* context, const Token* tokens, std::size_t count) {
-  auto& outcome = *static_cast<Outcome*>(context);
-  outcome.tokens.assign(tokens, tokens + count);
-  for (std::size_t i = 0; i < count; ++i) outcome.texts.emplace_back(tokens[i].text_data, tokens[i].text_size);
-}
+using quorvan::testing::EntryCall;
+using quorvan::testing::EntryOutcome;
 
 struct Case {
   quorvan_macro macro;
   std::vector<Token> input;
 };
 
-Outcome run(const Case& c) {
-  Outcome outcome;
-  outcome.status = quorvan_expand(c.macro, c.input.data(), c.input.size(), false, sizeof(Token),
-                                  quorvan_sink{&outcome, collect});
-  return outcome;
+EntryOutcome run(const Case& c) {
+  EntryCall call;
+  call.macro = c.macro;
+  return quorvan::testing::call_entry(c.input, call);
 }
 
 // Inputs that take every path: byte arrays of several sizes, each reading
@@ -74,8 +47,7 @@ std::vector<Case> cases(const std::string& long_hex, const std::string& long_dec
       {QUORVAN_BYTESMIN, {quorvan::make_literal(long_decimal, a)}},
       {QUORVAN_BYTES, {quorvan::make_literal("007", a)}},
       {QUORVAN_BYTESMIN, {}},
-      {QUORVAN_BYTESMIN,
-       {quorvan::make_punct(U'-', quorvan::Spacing::Alone, a), quorvan::make_literal("5", b)}},
+      {QUORVAN_BYTESMIN, {quorvan::make_punct(U'-', a), quorvan::make_literal("5", b)}},
       {QUORVAN_BYTES, {quorvan::make_literal("5", a), quorvan::make_ident("x", b)}},
       {QUORVAN_BYTESMIN,
        {quorvan::make_group_open(Delimiter::None, a, b), quorvan::make_literal("1_000u64", c),
@@ -88,7 +60,7 @@ TEST(Threads, ParallelExpansionsMatchLoneOnes) {
   const std::string long_hex = "0x00" + std::string(2000, 'f');
   const std::string long_decimal(600, '7');
   const std::vector<Case> table = cases(long_hex, long_decimal);
-  std::vector<Outcome> expected;
+  std::vector<EntryOutcome> expected;
   for (const Case& c : table) expected.push_back(run(c));
 
   constexpr unsigned kThreads = 8;

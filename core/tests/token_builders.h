@@ -82,7 +82,7 @@ inline Token word_record(TestStream& stream, std::string_view word, std::size_t 
   if (digit_first || word.find_first_of("'\"") != std::string_view::npos) {
     return make_literal(stream.keep(word), span);
   }
-  if (is_punct_word(word)) return make_punct(static_cast<char32_t>(word[0]), Spacing::Alone, span);
+  if (is_punct_word(word)) return make_punct(static_cast<char32_t>(word[0]), span);
   return make_ident(stream.keep(word), span);
 }
 

@@ -24,8 +24,12 @@ TEST(TextView, SlicesAndComparesLikeAStringView) {
     std::string_view expected;
   };
   // position | count | slice
-  const Case cases[] = {{0, TextView::npos, "0x_ff"}, {2, TextView::npos, "_ff"}, {2, 1, "_"},
-                        {5, TextView::npos, ""},      {9, 3, ""},               {4, 100, "f"}};
+  const Case cases[] = {{0, TextView::npos, "0x_ff"},
+                        {2, TextView::npos, "_ff"},
+                        {2, 1, "_"},
+                        {5, TextView::npos, ""},
+                        {9, 3, ""},
+                        {4, 100, "f"}};
   for (const Case& c : cases) {
     EXPECT_EQ(text.substr(c.pos, c.count), c.expected) << c.pos << ", " << c.count;
   }

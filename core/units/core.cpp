@@ -6,4 +6,3 @@
 #include "../identifier.cpp"
 #include "../integer_text.cpp"
 #include "../literal.cpp"
-#include "../output.cpp"

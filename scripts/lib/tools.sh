@@ -17,12 +17,14 @@
 
 # What the whole test command needs, one line each:
 #   name | how to get it | what it is for
-# "apt:" lists Debian packages (<clang> is the clang major version),
+# "apt:" lists Debian packages (<clang> is the clang major version, of the
+# clang found or else of Debian's clang package),
 # "rustup:" a rustup command, "manual:" neither.
 tools_table='
 cargo             |manual:install Rust 1.85 or later (rustup)       |builds, lints and tests the crate
 clippy            |rustup:component add clippy                      |the Rust lints
 rustfmt           |rustup:component add rustfmt                     |the Rust formatting check
+clang-format      |apt:clang-format                                 |the C++ formatting check (.clang-format)
 c++               |apt:g++                                          |the C++ core, its unit tests, benchmarks and helpers
 cmake             |apt:cmake                                        |builds the C++ unit tests and benchmarks (cmake, ctest)
 ninja             |apt:ninja-build                                  |runs the CMake builds (or make, if present)
@@ -32,7 +34,8 @@ python3           |apt:python3                                      |generates t
 clang             |apt:clang                                        |the sanitizer and fuzz builds
 clang-rt          |apt:libclang-rt-<clang>-dev                      |ASan, UBSan, TSan and libFuzzer runtimes of that clang
 libc++            |apt:libc++-<clang>-dev libc++abi-<clang>-dev     |the cross suite built with clang and libc++
-clang-cl          |apt:clang-tools-<clang>                          |clang in MSVC mode, which must take the MSVC command line (tests/build_flags.rs)
+clang-cl          |apt:clang-tools-<clang>                          |clang in MSVC mode, which must take the MSVC command line (tests/build-script)
+ccache            |apt:ccache                                       |the build script units, cached from a second target folder (tests/build-script)
 gtest-source      |apt:googletest                                   |GoogleTest sources, built by the cross suites
 g++-aarch64       |apt:g++-aarch64-linux-gnu                        |the aarch64 Linux cross suite
 g++-s390x         |apt:g++-s390x-linux-gnu                          |the s390x (big-endian) Linux cross suite
@@ -157,6 +160,7 @@ _tools_have() {
       fi ;;
     clippy) cargo clippy --version >/dev/null 2>&1 ;;
     rustfmt) cargo fmt --version >/dev/null 2>&1 ;;
+    clang-format) command -v clang-format >/dev/null ;;
     c++)
       [ -n "$(tools_cxx)" ] && return 0
       if [ -n "${CXX:-}" ]; then _tools_why="CXX=$CXX is not a command"
@@ -207,16 +211,20 @@ _tools_have() {
       clang=$(tools_clang)
       [ -n "$clang" ] || { _tools_why="needs clang first"; return 1; }
       command -v clang-cl >/dev/null && return 0
-      # Beside that clang, as tests/build_flags.rs looks for it.
+      # Beside that clang, as tests/build-script looks for it.
       [ -x "$(dirname "$(readlink -f "$(command -v "$clang")")")/clang-cl" ] ||
         { _tools_why="no clang-cl on PATH or beside $clang"; return 1; } ;;
+    ccache) command -v ccache >/dev/null ;;
     gtest-source) [ -f /usr/src/googletest/CMakeLists.txt ] ;;
     g++-aarch64) command -v aarch64-linux-gnu-g++ >/dev/null ;;
     g++-s390x) command -v s390x-linux-gnu-g++ >/dev/null ;;
     g++-i686) command -v i686-linux-gnu-g++ >/dev/null ;;
     g++-mingw) command -v x86_64-w64-mingw32-g++-posix >/dev/null ;;
     qemu-user) command -v qemu-aarch64 >/dev/null && command -v qemu-s390x >/dev/null && command -v qemu-i386 >/dev/null ;;
-    wine) command -v wine >/dev/null ;;
+    wine)
+      command -v wine >/dev/null || return 1
+      [ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null ||
+        { _tools_why="wine is there, but not wine64, which runs the 64-bit programs"; return 1; } ;;
     debian-archive)
       command -v apt-get >/dev/null && command -v dpkg-deb >/dev/null &&
         [ -r /usr/share/keyrings/debian-archive-keyring.gpg ] ;;
@@ -224,6 +232,19 @@ _tools_have() {
       command -v rustc >/dev/null && [ -d "$(rustc --print sysroot)/lib/rustlib/x86_64-pc-windows-${1#rust-windows-}/lib" ] ;;
     *) echo "tools.sh: unknown tool '$1'" >&2; exit 2 ;;
   esac
+}
+
+# The clang major version that the <clang> packages are for: that of the
+# clang found, else that of the clang Debian would install with it.
+_tools_clang_package_major() {
+  local clang
+  clang=$(tools_clang)
+  if [ -n "$clang" ]; then
+    tools_clang_major "$clang"
+  else
+    apt-cache show --no-all-versions clang 2>/dev/null |
+      sed -n 's/^Depends:.*clang-\([0-9][0-9]*\).*/\1/p' | head -n 1
+  fi
 }
 
 # The table's fields for a name: how to get it (with <clang> filled in when
@@ -235,10 +256,7 @@ _tools_field() {
   if [ "$2" = how ]; then
     how=$(printf '%s' "$line" | cut -d'|' -f2 | sed 's/ *$//')
     local major=
-    case "$how" in *'<clang>'*)
-      local clang; clang=$(tools_clang)
-      [ -z "$clang" ] || major=$(tools_clang_major "$clang") ;;
-    esac
+    case "$how" in *'<clang>'*) major=$(_tools_clang_package_major) ;; esac
     [ -z "$major" ] || how=${how//<clang>/$major}
     echo "$how"
   else
@@ -303,7 +321,7 @@ _tools_install() {
     [ "$name" = c++ ] && [ -n "${CXX:-}" ] && continue
     case "$_tools_tried" in *" $how "*) continue ;; esac
     case "$how" in
-      *'<clang>'*) continue ;;  # its version is known once clang is there
+      *'<clang>'*) continue ;;  # no clang, nor a Debian clang package, tells its version
       apt:*)
         _tools_is_root || continue
         read -r -a packages <<<"${how#apt:}"

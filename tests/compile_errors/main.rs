@@ -1,7 +1,7 @@
 //! Refused invocations, checked through the real compiler.
 //!
-//! Three fixture crates beside this test: `tests/compile_fail` (edition 2021)
-//! has one binary per theme, `tests/compile_fail_2015` and
+//! Fixture crates beside this test: `tests/compile_fail` (edition 2021) has
+//! one binary per theme, `tests/compile_fail_2015` and
 //! `tests/compile_fail_2024` one binary each with a refusal of every message
 //! in those editions. Each line that must fail carries its expectation as a
 //! trailing comment:
@@ -15,13 +15,16 @@
 //! primary span: 1-based, the end exclusive. The line is the comment's own
 //! unless given (an error can point into a `macro_rules!` body). Each crate
 //! is checked once with `--message-format=json --keep-going`, and every
-//! binary must report exactly its expected errors, no fewer and no more. The
-//! themes crate's `no_std` library must build with no diagnostic at all.
+//! binary must report exactly its expected errors, no fewer and no more.
+//! Two libraries must build with no diagnostic at all: `tests/no_std`, and
+//! `tests/constant_items`, whose typed items, array lengths and patterns
+//! fail to build when an array has the wrong length (kept apart so that
+//! every other test still builds and reports the rows it fails).
 //!
 //! The published package holds this harness but not the fixture crates:
-//! cargo never packages a crate nested in another. There, and only there,
-//! the checks that need a fixture crate say so on stderr and pass; in the
-//! repository a missing fixture crate is a failure.
+//! cargo never packages a crate nested in another. There the build script
+//! sets `quorvan_no_fixtures`, and every check that needs a fixture crate is
+//! ignored; wherever it runs, a missing fixture crate is a failure.
 
 mod json;
 
@@ -63,10 +66,14 @@ struct Report {
 /// A fixture crate, by its directory beside this test.
 #[derive(Clone, Copy, Debug)]
 enum Fixture {
-    /// Edition 2021: one binary per theme and a `no_std` library.
+    /// Edition 2021: one binary per theme.
     Themes,
     Edition2015,
     Edition2024,
+    /// A `no_std` library.
+    NoStd,
+    /// Typed items, array lengths and patterns, checked at compile time.
+    ConstantItems,
 }
 
 impl Fixture {
@@ -75,32 +82,25 @@ impl Fixture {
             Fixture::Themes => "compile_fail",
             Fixture::Edition2015 => "compile_fail_2015",
             Fixture::Edition2024 => "compile_fail_2024",
+            Fixture::NoStd => "no_std",
+            Fixture::ConstantItems => "constant_items",
         };
-        Path::new(env!("CARGO_MANIFEST_DIR"))
+        let dir = Path::new(env!("CARGO_MANIFEST_DIR"))
             .join("tests")
-            .join(name)
-    }
-
-    /// Whether the fixture crate is absent because this is the published
-    /// package, which cargo marks with the `Cargo.toml.orig` it writes.
-    fn left_out_of_the_package(self) -> bool {
-        let in_package = Path::new(env!("CARGO_MANIFEST_DIR"))
-            .join("Cargo.toml.orig")
-            .is_file();
-        let left_out = in_package && !self.dir().join("Cargo.toml").is_file();
-        if left_out {
-            eprintln!(
-                "{self:?}: the fixture crate is not in the published package; \
-                 these checks run in the repository"
-            );
-        }
-        left_out
+            .join(name);
+        assert!(
+            dir.join("Cargo.toml").is_file(),
+            "no fixture crate {}; where cargo leaves the fixture crates out (a \
+             published package) the build script sets cfg(quorvan_no_fixtures), \
+             which ignores these checks",
+            dir.display()
+        );
+        dir
     }
 
     /// The crate, checked once for all its targets.
     fn checked(self) -> &'static Checked {
-        static CHECKED: [OnceLock<Checked>; 3] =
-            [OnceLock::new(), OnceLock::new(), OnceLock::new()];
+        static CHECKED: [OnceLock<Checked>; 5] = [const { OnceLock::new() }; 5];
         CHECKED[self as usize].get_or_init(|| run_cargo_check(self))
     }
 }
@@ -269,9 +269,6 @@ fn difference(expected: &[Error], actual: &[Error]) -> (Vec<Error>, Vec<Error>) 
 /// Checks the binary of `fixture` whose source is `relative`, a path inside
 /// the fixture crate.
 fn check_binary(fixture: Fixture, relative: &str) {
-    if fixture.left_out_of_the_package() {
-        return;
-    }
     let source = std::fs::read_to_string(fixture.dir().join(relative))
         .unwrap_or_else(|e| panic!("cannot read {fixture:?} fixture {relative}: {e}"));
     let mut expected = expected_errors(&source).unwrap_or_else(|e| panic!("{relative}: {e}"));
@@ -309,6 +306,7 @@ macro_rules! themes {
         const THEMES: &[&str] = &[$(stringify!($theme)),*];
         $(
             #[test]
+            #[cfg_attr(quorvan_no_fixtures, ignore = "the fixture crates are not in the published package")]
             fn $theme() {
                 check_binary(Fixture::Themes, concat!("src/bin/", stringify!($theme), ".rs"));
             }
@@ -329,20 +327,29 @@ themes! {
 /// `::core` at the caller's span names the crate root in edition 2015, so
 /// each refusal must resolve its path at the macro's own site.
 #[test]
+#[cfg_attr(
+    quorvan_no_fixtures,
+    ignore = "the fixture crates are not in the published package"
+)]
 fn every_message_in_edition_2015() {
     check_binary(Fixture::Edition2015, "src/main.rs");
 }
 
 #[test]
+#[cfg_attr(
+    quorvan_no_fixtures,
+    ignore = "the fixture crates are not in the published package"
+)]
 fn every_message_in_edition_2024() {
     check_binary(Fixture::Edition2024, "src/main.rs");
 }
 
 #[test]
+#[cfg_attr(
+    quorvan_no_fixtures,
+    ignore = "the fixture crates are not in the published package"
+)]
 fn every_fixture_is_a_theme() {
-    if Fixture::Themes.left_out_of_the_package() {
-        return;
-    }
     let mut files: Vec<String> = std::fs::read_dir(Fixture::Themes.dir().join("src/bin"))
         .expect("cannot list the fixtures")
         .map(|entry| entry.expect("cannot list the fixtures").path())
@@ -358,24 +365,39 @@ fn every_fixture_is_a_theme() {
     );
 }
 
-#[test]
-fn no_std_library_builds_without_a_diagnostic() {
-    if Fixture::Themes.left_out_of_the_package() {
-        return;
-    }
-    let checked = Fixture::Themes.checked();
+/// Checks that the library of `fixture` builds with no diagnostic at all.
+fn check_clean_library(fixture: Fixture) {
+    let checked = fixture.checked();
     let report = checked.reports.get("src/lib.rs");
     let rendered = report.map(|r| r.rendered.join("")).unwrap_or_default();
     assert!(
         rendered.is_empty(),
-        "the no_std library must build cleanly:\n{rendered}"
+        "the {fixture:?} library must build cleanly:\n{rendered}"
     );
     // A library that never got checked would report nothing either.
     assert!(
         checked.built.contains("src/lib.rs"),
-        "the no_std library was not checked; cargo stderr:\n{}",
+        "the {fixture:?} library was not checked; cargo stderr:\n{}",
         checked.stderr
     );
+}
+
+#[test]
+#[cfg_attr(
+    quorvan_no_fixtures,
+    ignore = "the fixture crates are not in the published package"
+)]
+fn no_std_library_builds_without_a_diagnostic() {
+    check_clean_library(Fixture::NoStd);
+}
+
+#[test]
+#[cfg_attr(
+    quorvan_no_fixtures,
+    ignore = "the fixture crates are not in the published package"
+)]
+fn constant_items_have_their_types_and_values() {
+    check_clean_library(Fixture::ConstantItems);
 }
 
 #[test]

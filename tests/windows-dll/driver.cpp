@@ -20,28 +20,20 @@
 
 namespace {
 
-using quorvan::LiteralKind;
 using quorvan::Token;
-using quorvan::TokenKind;
 using Expand = decltype(&quorvan_expand);
 
-// What the core handed to the sink: the array's bytes, or the message of
-// the compile error it asked for.
+// What the core wrote: the array's bytes into the room it asked for, or the
+// message of a refusal or a stop.
 struct Output {
   std::vector<std::uint8_t> bytes;
   std::string message;
 };
 
-void receive(void* context, const Token* tokens, std::size_t count) {
+std::uint8_t* room(void* context, std::size_t size) {
   auto& output = *static_cast<Output*>(context);
-  for (std::size_t i = 0; i < count; ++i) {
-    const Token& token = tokens[i];
-    if (token.kind != TokenKind::Literal) continue;
-    if (token.literal_kind == LiteralKind::U8Suffixed) output.bytes.push_back(token.byte);
-    if (token.literal_kind == LiteralKind::String) {
-      output.message.assign(token.text_data, token.text_size);
-    }
-  }
+  output.bytes.assign(size, 0);
+  return output.bytes.data();
 }
 
 struct Case {
@@ -52,8 +44,8 @@ struct Case {
 };
 
 std::string describe(const Case& c) {
-  return std::string(c.macro == QUORVAN_BYTES ? "bytes!(" : "bytesmin!(") +
-         std::string(c.literal) + ")";
+  return std::string(c.macro == QUORVAN_BYTES ? "bytes!(" : "bytesmin!(") + std::string(c.literal) +
+         ")";
 }
 
 std::string render(const std::vector<std::uint8_t>& bytes) {
@@ -78,8 +70,8 @@ int main(int argc, char** argv) {
   }
   // GetProcAddress returns a generic function pointer; the entry's real
   // type is restored here.
-  const auto expand = reinterpret_cast<Expand>(
-      reinterpret_cast<void (*)()>(GetProcAddress(dll, argv[2])));
+  const auto expand =
+      reinterpret_cast<Expand>(reinterpret_cast<void (*)()>(GetProcAddress(dll, argv[2])));
   if (expand == nullptr) {
     std::printf("%s has no export %s: error %lu\n", argv[1], argv[2], GetLastError());
     return 3;
@@ -97,7 +89,9 @@ int main(int argc, char** argv) {
       {QUORVAN_BYTESMIN, "1_000u64", {3, 232}, {}},
       {QUORVAN_BYTES, "0x1_0000_0000_0000_0000", nine, {}},
       {QUORVAN_BYTESMIN, "340282366920938463463374607431768211456", seventeen, {}},
-      {QUORVAN_BYTES, "007", {},
+      {QUORVAN_BYTES,
+       "007",
+       {},
        "leading zeros are not preserved or supported on integer literals in decimal form"},
   };
 
@@ -105,9 +99,15 @@ int main(int argc, char** argv) {
   for (const Case& c : cases) {
     const Token input[] = {quorvan::make_literal(c.literal, quorvan::Span{1})};
     Output output;
+    quorvan_result result{0, 0, nullptr, 0};
     const std::uint32_t status =
-        expand(c.macro, input, 1, false, sizeof(Token), quorvan_sink{&output, receive});
-    const bool ok = status == 0 && output.bytes == c.bytes && output.message == c.message;
+        expand(c.macro, input, 1, false, sizeof(Token), sizeof(quorvan_result),
+               quorvan_output{&output, room}, &result);
+    if (result.message_data != nullptr)
+      output.message.assign(result.message_data, result.message_size);
+    const std::uint32_t expected_status = c.bytes.empty() ? 1 : 0;  // a refusal, or the bytes
+    const bool ok =
+        status == expected_status && output.bytes == c.bytes && output.message == c.message;
     if (!ok) {
       ++failures;
       std::printf("FAIL %s: status %u, got %s \"%s\", expected %s \"%s\"\n", describe(c).c_str(),

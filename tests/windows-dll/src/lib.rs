@@ -4,12 +4,12 @@
 
 use std::ffi::c_void;
 
-/// `quorvan_sink`: the records are passed through untouched, so they stay
+/// `quorvan_output`: handed on untouched, so its callback's argument stays
 /// opaque here.
 #[repr(C)]
-pub struct Sink {
+pub struct Output {
     context: *mut c_void,
-    receive: unsafe extern "C" fn(context: *mut c_void, tokens: *const c_void, count: usize),
+    room: unsafe extern "C" fn(context: *mut c_void, size: usize) -> *mut u8,
 }
 
 extern "C" {
@@ -19,13 +19,16 @@ extern "C" {
         input_count: usize,
         input_cut: bool,
         token_size: usize,
-        sink: Sink,
+        result_size: usize,
+        output: Output,
+        result: *mut c_void,
     ) -> u32;
 }
 
 /// # Safety
 /// As for `quorvan_expand`: `input` points at `input_count` token records of
-/// `token_size` bytes each, and `sink.receive` may be called with `sink.context`.
+/// `token_size` bytes each, `result` at a result record of `result_size`
+/// bytes, and `output.room` may be called with `output.context`.
 #[no_mangle]
 pub unsafe extern "C" fn quorvan_dll_expand(
     macro_kind: u32,
@@ -33,9 +36,22 @@ pub unsafe extern "C" fn quorvan_dll_expand(
     input_count: usize,
     input_cut: bool,
     token_size: usize,
-    sink: Sink,
+    result_size: usize,
+    output: Output,
+    result: *mut c_void,
 ) -> u32 {
     // SAFETY: the caller upholds the entry's contract, stated above; the
     // arguments are handed on unchanged.
-    unsafe { quorvan_expand(macro_kind, input, input_count, input_cut, token_size, sink) }
+    unsafe {
+        quorvan_expand(
+            macro_kind,
+            input,
+            input_count,
+            input_cut,
+            token_size,
+            result_size,
+            output,
+            result,
+        )
+    }
 }

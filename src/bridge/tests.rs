@@ -1,0 +1,84 @@
+//! The record layouts checked against the numbers `core/abi.h` asserts, and
+//! the real core driven through every status it can reach from here.
+
+use super::*;
+use core::mem::offset_of;
+
+// The layouts `core/abi.h` asserts for its side.
+const WORD: usize = mem::size_of::<usize>();
+const _: () = {
+    assert!(offset_of!(Token, kind) == 0 && offset_of!(Token, delimiter) == 1);
+    assert!(offset_of!(Token, ch) == 4 && offset_of!(Token, span) == 8);
+    assert!(offset_of!(Token, span_open) == 12 && offset_of!(Token, text_data) == 16);
+    assert!(offset_of!(Token, text_size) == 16 + WORD);
+    assert!(mem::size_of::<Token>() == 16 + 2 * WORD);
+    assert!(offset_of!(Outcome, span) == 0 && offset_of!(Outcome, resolution) == 4);
+    assert!(offset_of!(Outcome, message_data) == 8);
+    assert!(offset_of!(Outcome, message_size) == 8 + WORD);
+    assert!(mem::size_of::<Outcome>() == 8 + 2 * WORD);
+};
+
+fn record(kind: u8, span: u32, text: &'static str) -> Token {
+    let text_data = NonNull::new(text.as_ptr().cast_mut());
+    let (span_open, text_size) = (span, text.len());
+    Token {
+        kind,
+        span,
+        span_open,
+        text_data,
+        text_size,
+        ..Token::default()
+    }
+}
+
+/// Every status the core can reach from here, with what it writes for each.
+#[test]
+fn every_status_through_the_core() {
+    use Expansion::{Bytes, Refusal, Stop};
+    let size = mem::size_of::<Token>();
+    let literal = |text, span| record(LITERAL, span, text);
+    let minus = Token {
+        ch: u32::from('-'),
+        ..record(PUNCT, 1, "")
+    };
+    let bracket = Token {
+        delimiter: BRACKET,
+        span_open: 2,
+        ..record(GROUP_OPEN, 1, "")
+    };
+    let cut =
+        "quorvan: the C++ core was handed a cut input with fewer tokens than it reads (a bug)";
+    let layout = "quorvan: the macro crate and its C++ core disagree on the record layout";
+    let leading = "leading zeros are not preserved or supported on integer literals in octal form";
+    let expand = |which, tokens: &[Token]| run(which, tokens, false, size);
+    assert_eq!(
+        expand(Macro::Bytes, &[literal("0x0001", 1)]),
+        Bytes(vec![0, 1])
+    );
+    assert_eq!(
+        expand(Macro::Bytesmin, &[literal("0x0001", 1)]),
+        Bytes(vec![1])
+    );
+    assert_eq!(
+        expand(Macro::Bytes, &[literal("0o07", 1)]),
+        Refusal(leading, 1, true)
+    );
+    let negative = Refusal("negative values unsupported", 1, true);
+    assert_eq!(expand(Macro::Bytesmin, &[minus, literal("5", 2)]), negative);
+    let trailing = [literal("5", 1), record(IDENT, 2, "")];
+    assert_eq!(
+        expand(Macro::Bytesmin, &trailing),
+        Refusal("unexpected token", 2, true)
+    );
+    let group = [bracket, record(GROUP_CLOSE, 0, "")];
+    let head = Refusal("expected integer literal", 2, true); // the group's opening span
+    assert_eq!(expand(Macro::Bytesmin, &group), head);
+    assert_eq!(
+        run(Macro::Bytesmin, &[literal("5", 1)], true, size),
+        Stop(cut)
+    );
+    assert_eq!(
+        run(Macro::Bytes, &[literal("5", 1)], false, size + 1),
+        Stop(layout)
+    );
+}

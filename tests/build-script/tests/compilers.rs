@@ -1,0 +1,190 @@
+//! The compilers take the build's command lines: GCC and Clang every flag
+//! the script gives for each host, clang-cl the command line cc builds on
+//! MSVC hosts; and a standard too old for the core gives one error.
+
+mod common;
+#[path = "../../../buildscript/msvc.rs"]
+mod msvc;
+#[allow(dead_code)]
+#[path = "../../../buildscript/rules.rs"]
+mod rules;
+
+use std::path::{Path, PathBuf};
+use std::process::Command;
+
+use common::*;
+
+/// A small C++17 file that includes nothing, so any compiler mode builds it.
+fn header_free_source(dir: &Path) -> PathBuf {
+    let source = dir.join("probe.cpp");
+    std::fs::write(
+        &source,
+        "namespace probe { inline constexpr int kAnswer = 42; }\n\
+         int probe_answer() noexcept { if constexpr (probe::kAnswer > 0) return probe::kAnswer; }\n",
+    )
+    .unwrap();
+    source
+}
+
+/// Runs `command` and fails on an error exit or on any diagnostic, so that a
+/// flag the compiler ignores with a warning counts as refused.
+fn assert_quiet(mut command: Command) {
+    let output = command
+        .output()
+        .unwrap_or_else(|e| panic!("cannot run {command:?}: {e}"));
+    let printed = text(&output.stderr) + &text(&output.stdout);
+    assert!(
+        output.status.success() && printed.trim().is_empty(),
+        "{command:?} exited with {}:\n{printed}",
+        output.status
+    );
+}
+
+fn host(os: &str, env: &str, vendor: &str, arch: &str) -> rules::Host {
+    let s = String::from;
+    rules::Host {
+        os: s(os),
+        env: s(env),
+        vendor: s(vendor),
+        arch: s(arch),
+    }
+}
+
+#[test]
+fn gcc_and_clang_take_every_gnu_flag() {
+    let dir = scratch("gnu-flags");
+    let source = header_free_source(&dir);
+    // compiler | extra arguments (a target for the other hosts) | host
+    let cases: &[(&str, &[&str], rules::Host)] = &[
+        ("g++", &[], host("linux", "gnu", "unknown", "x86_64")),
+        ("clang++", &[], host("linux", "gnu", "unknown", "x86_64")),
+        (
+            "clang++",
+            &["--target=arm64-apple-macos11", "-stdlib=libc++"],
+            host("macos", "", "apple", "aarch64"),
+        ),
+        (
+            "clang++",
+            &["--target=x86_64-apple-macos10.12", "-stdlib=libc++"],
+            host("macos", "", "apple", "x86_64"),
+        ),
+        (
+            "clang++",
+            &["--target=x86_64-w64-windows-gnu"],
+            host("windows", "gnu", "pc", "x86_64"),
+        ),
+    ];
+    for (program, extra, host) in cases {
+        let mut command = Command::new(require(program));
+        command
+            .args(*extra)
+            .args(rules::gnu_flags(host, ""))
+            .arg("-Werror");
+        command
+            .arg("-c")
+            .arg(&source)
+            .arg("-o")
+            .arg(dir.join("probe.o"));
+        assert_quiet(command);
+    }
+}
+
+/// clang-cl: on PATH, or beside the clang++ that is.
+fn clang_cl() -> PathBuf {
+    if let Some(dir) = std::env::split_paths(&std::env::var_os("PATH").unwrap())
+        .find(|d| d.join("clang-cl").is_file())
+    {
+        return dir.join("clang-cl");
+    }
+    let beside = std::fs::canonicalize(require("clang++"))
+        .unwrap()
+        .with_file_name("clang-cl");
+    assert!(
+        beside.is_file(),
+        "clang-cl is required (scripts/lib/tools.sh installs it)"
+    );
+    beside
+}
+
+#[test]
+fn msvc_command_line_is_built_by_cc_and_taken_by_clang_cl() {
+    let dir = scratch("msvc-flags");
+    let compiler = clang_cl();
+    // What an MSVC host's build script does, with the compiler named.
+    let mut build = cc::Build::new();
+    build
+        .target("x86_64-pc-windows-msvc")
+        .host("x86_64-pc-windows-msvc")
+        .compiler(&compiler)
+        .out_dir(&dir)
+        .cargo_metadata(false);
+    msvc::configure(&mut build).expect("cc drives clang-cl");
+    let tool = build.try_get_compiler().unwrap();
+    assert!(tool.is_like_clang_cl(), "{tool:?}");
+    let args: Vec<String> = tool
+        .args()
+        .iter()
+        .map(|a| a.to_string_lossy().into_owned())
+        .collect();
+    for flag in [
+        "-std:c++17",
+        "-O2",
+        "-W4",
+        "/EHsc",
+        "/permissive-",
+        "/utf-8",
+        "-MD",
+    ] {
+        let count = args.iter().filter(|a| *a == flag).count();
+        assert_eq!(count, 1, "{flag} given {count} times in {args:?}");
+    }
+    let mut command = Command::new(&compiler);
+    command
+        .args(&args)
+        .arg("/WX")
+        .arg("-Werror=unused-command-line-argument")
+        .arg("-Werror=unknown-argument");
+    // After `--`, a path beginning with `/` is no option.
+    command
+        .arg("/c")
+        .arg(format!("/Fo{}", dir.join("probe.obj").display()))
+        .arg("--")
+        .arg(header_free_source(&dir));
+    assert_quiet(command);
+}
+
+#[test]
+fn a_standard_too_old_gives_one_error() {
+    for compiler in ["g++", "clang++"] {
+        let vars = [
+            ("CXX", compiler.to_string()),
+            ("CXXFLAGS", "-std=c++14".to_string()),
+        ];
+        let output = build_script(&repo(), LINUX, &vars).output().unwrap();
+        let stderr = text(&output.stderr);
+        assert!(
+            !output.status.success(),
+            "{compiler}: built with -std=c++14"
+        );
+        let diagnostic = |l: &&str| l.contains(": error:") || l.contains(": fatal error:");
+        let errors: Vec<&str> = stderr.lines().filter(diagnostic).collect();
+        assert_eq!(errors.len(), 1, "{compiler}:\n{stderr}");
+        if compiler == "g++" {
+            assert!(errors[0].contains("needs C++17"), "{compiler}:\n{stderr}");
+        }
+    }
+}
+
+#[test]
+fn a_missing_unit_is_named_with_its_path() {
+    let crate_dir = fixture("missing-unit", VALID, VALID);
+    let unit = crate_dir.join("core/units/core.cpp");
+    std::fs::remove_file(&unit).unwrap();
+    let output = build_script(&crate_dir, LINUX, &[]).output().unwrap();
+    let stderr = text(&output.stderr);
+    assert!(!output.status.success(), "built without {}", unit.display());
+    let named = stderr
+        .lines()
+        .any(|l| l.contains("error") && l.contains(&*unit.to_string_lossy()));
+    assert!(named, "{} not named:\n{stderr}", unit.display());
+}

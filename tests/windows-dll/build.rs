@@ -1,0 +1,8 @@
+//! The crate's own build script, naming the core two folders up.
+
+#[path = "../../buildscript/mod.rs"]
+mod buildscript;
+
+fn main() {
+    buildscript::build(concat!(env!("CARGO_MANIFEST_DIR"), "/../../core"));
+}
