@@ -62,13 +62,12 @@ fn build_stderr(path: &Path, cxx: Option<&str>) -> String {
         .env("RUSTC", rustc())
         .env("CARGO_TARGET_DIR", crate_dir.join("target"))
         .env_remove("RUSTC_WRAPPER");
-    for name in [
-        "CXX",
-        "HOST_CXX",
-        "CXX_x86_64-unknown-linux-gnu",
-        "CXX_x86_64_unknown_linux_gnu",
-    ] {
-        cargo.env_remove(name);
+    // Every name a C++ compiler can be given by, for whichever host this is.
+    for (name, _) in std::env::vars_os() {
+        let text = name.to_string_lossy();
+        if text == "CXX" || text == "HOST_CXX" || text.starts_with("CXX_") {
+            cargo.env_remove(&name);
+        }
     }
     if let Some(cxx) = cxx {
         cargo.env("CXX", cxx);

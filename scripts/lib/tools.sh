@@ -42,6 +42,7 @@ g++-s390x         |apt:g++-s390x-linux-gnu                          |the s390x (
 g++-i686          |apt:g++-i686-linux-gnu                           |the i686 (32-bit) Linux cross suite
 g++-mingw         |apt:g++-mingw-w64-x86-64-posix                   |the x86-64 Windows (MinGW-w64) cross suite
 qemu-user         |apt:qemu-user                                    |runs the aarch64, s390x and i686 suites
+debian-archive    |apt:debian-archive-keyring                       |fetches the Rust compilers of other hosts from Debian (apt-get, dpkg-deb)
 wine              |apt:wine wine64                                  |runs the Windows suite
 rust-windows-gnu  |rustup:target add x86_64-pc-windows-gnu          |Rust std for x86_64-pc-windows-gnu
 rust-windows-msvc |rustup:target add x86_64-pc-windows-msvc         |linting the build script as MSVC hosts compile it
@@ -224,6 +225,9 @@ _tools_have() {
       command -v wine >/dev/null || return 1
       [ -x /usr/lib/wine/wine64 ] || command -v wine64 >/dev/null ||
         { _tools_why="wine is there, but not wine64, which runs the 64-bit programs"; return 1; } ;;
+    debian-archive)
+      command -v apt-get >/dev/null && command -v dpkg-deb >/dev/null &&
+        [ -r /usr/share/keyrings/debian-archive-keyring.gpg ] ;;
     rust-windows-gnu | rust-windows-msvc)
       command -v rustc >/dev/null && [ -d "$(rustc --print sysroot)/lib/rustlib/x86_64-pc-windows-${1#rust-windows-}/lib" ] ;;
     *) echo "tools.sh: unknown tool '$1'" >&2; exit 2 ;;
