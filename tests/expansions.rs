@@ -83,9 +83,10 @@ fn bytesmin_gives_the_fewest_bytes_of_the_value() {
         1_000foo => [3, 232],
         1f32 => [1],
         7é => [7],
-        // letters new in Unicode 16 and 17, the compiler's version
+        // a letter new in Unicode 16; one of Unicode 17 would stop older
+        // compilers (1.85) lexing this file, so the identifier tables'
+        // agreement with the compiler is checked by generate-xid-tables
         7𐗀 => [7],
-        7𐥀 => [7],
         // upper-case prefix letters are a suffix on the decimal zero
         0X1F => [0],
         0O17 => [0],

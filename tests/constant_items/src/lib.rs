@@ -46,7 +46,9 @@ const _: () = assert!(matches!(header_kind([0xff, 0xfe]), Kind::Marker));
 const _: () = assert!(matches!(header_kind([0, 2]), Kind::Small));
 const _: () = assert!(matches!(header_kind([1, 1]), Kind::Other));
 
-const fn equal(got: &[u8], want: &[u8]) -> bool {
+// Public: only `const _` items call it, which older compilers (1.85) do not
+// count as a use.
+pub const fn equal(got: &[u8], want: &[u8]) -> bool {
     if got.len() != want.len() {
         return false;
     }
