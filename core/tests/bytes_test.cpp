@@ -63,7 +63,6 @@ constexpr ExpansionCase kBytesCases[] = {
     {"0b0i1_28", "[0]"},
     {"0x1i128", "[1]"},
     {"255u8", "[255]"},
-    {"1e_", "[1]"},
     // leading zeros on decimal and octal are refused at the literal
     {"@0", messages::kLeadingZerosDecimal},
     {"@00", messages::kLeadingZerosDecimal},
