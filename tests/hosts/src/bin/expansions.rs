@@ -12,21 +12,7 @@
     clippy::large_digit_groups
 )]
 
-macro_rules! via_expr {
-    ($e:expr) => {
-        quorvan::bytes!($e)
-    };
-}
-macro_rules! via_literal {
-    ($l:literal) => {
-        quorvan::bytesmin!($l)
-    };
-}
-macro_rules! via_tt {
-    ($($t:tt)*) => {
-        quorvan::bytes!($($t)*)
-    };
-}
+use quorvan_hosts::{via_expr, via_literal, via_tt};
 
 /// One invocation, the array it gave and the array it must give. Slices,
 /// so that an array of the wrong length is a failing row, not a type error

@@ -1,15 +1,6 @@
 // Every refusal of both macros, one a line (each marked `// refused`), for
 // the hosts' compilers to report alike: message, line and columns.
-macro_rules! via_expr {
-    ($e:expr) => {
-        quorvan::bytes!($e)
-    };
-}
-macro_rules! via_literal {
-    ($l:literal) => {
-        quorvan::bytesmin!($l)
-    };
-}
+use quorvan_hosts::{via_expr, via_literal};
 
 // Written as the tokens are meant to stand: `- 5` and `5u8 -1` included.
 #[rustfmt::skip]
