@@ -4,8 +4,8 @@
 //! `[u8; N]` array expression, most significant byte first:
 //!
 //! ```
-//! assert_eq!(quorvan::bytes!(0x0001), [0, 1]); // hex and binary keep their width
-//! assert_eq!(quorvan::bytesmin!(0x0001), [1]); // the fewest bytes that hold the value
+//! assert_eq!(quorvan::bytes!(0x0001), [0, 1]); // the width the digits give
+//! assert_eq!(quorvan::bytesmin!(0x0001), [1]); // the fewest bytes
 //! ```
 //!
 //! # Which macro
