@@ -5,8 +5,8 @@ use super::*;
 use core::mem::offset_of;
 
 // The layouts `core/abi.h` asserts for its side.
-const WORD: usize = mem::size_of::<usize>();
 const _: () = {
+    const WORD: usize = mem::size_of::<usize>();
     assert!(offset_of!(Token, kind) == 0 && offset_of!(Token, delimiter) == 1);
     assert!(offset_of!(Token, ch) == 4 && offset_of!(Token, span) == 8);
     assert!(offset_of!(Token, span_open) == 12 && offset_of!(Token, text_data) == 16);
