@@ -175,6 +175,12 @@ def extra_per_item(samples, baseline, n) -> str:
     return f"{wall:+.1f} µs wall ({cpu:+.1f} µs cpu)"
 
 
+def named_tree(argument: str):
+    """`NAME=DIR` as given to --tree and --quorvan-tree: the name and the folder."""
+    name, _, folder = argument.partition("=")
+    return name, Path(folder).resolve()
+
+
 def snapshot_macro_crate(root: Path, source: Path = REPO, name: str = "quorvan") -> Path:
     """A copy of the macro crate's package files (of this tree, or of another
     copy `source`) under `root`, so that edits to the working tree during a

@@ -196,6 +196,8 @@ impl Build {
     /// behind the wrapper `cc` would put in front.
     fn compiler(&mut self, host: &Host) -> Result<Vec<String>, String> {
         let mut cxx = self.first("CXX");
+        // A compiler found by running it need not be run again below.
+        let named = !cxx.is_empty();
         for name in ["c++", "g++", "clang++"].iter() {
             if cxx.is_empty() && runs(name) {
                 cxx = name.to_string();
@@ -209,7 +211,9 @@ impl Build {
         // Said here, before any compile, when the compiler is missing.
         match words.get(compiler) {
             None => Err(rules::no_compiler_message(host, "c++, g++, clang++")),
-            Some(program) if !runs(program) => Err(rules::no_compiler_message(host, program)),
+            Some(program) if named && !runs(program) => {
+                Err(rules::no_compiler_message(host, program))
+            }
             Some(_) => Ok(words),
         }
     }
