@@ -9,11 +9,11 @@ mod buildscript;
 
 fn main() {
     let manifest_dir = std::env::var("CARGO_MANIFEST_DIR").unwrap_or_default();
-    buildscript::build(&format!("{manifest_dir}/core"));
+    buildscript::build(&(manifest_dir.clone() + "/core"));
     // The compile-error tests' fixture crates are nested crates, which cargo
     // leaves out of the published package: there those tests are ignored.
     // Said after the build, which prints nothing but why when it fails.
-    let fixtures = format!("{manifest_dir}/tests/compile_fail/Cargo.toml");
+    let fixtures = manifest_dir + "/tests/compile_fail/Cargo.toml";
     println!("cargo:rustc-check-cfg=cfg(quorvan_no_fixtures)");
     if !std::path::Path::new(&fixtures).is_file() {
         println!("cargo:rustc-cfg=quorvan_no_fixtures");

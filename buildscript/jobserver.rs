@@ -6,9 +6,12 @@
 
 use std::fs::File;
 use std::io::{Read, Write};
+use std::mem::ManuallyDrop;
 
-/// A token taken from the jobserver, given back when dropped.
-pub struct Token(File, u8);
+/// A token taken from the jobserver, given back when dropped. The file is
+/// left open: the script ends soon, and closing it would compile std's
+/// checks of a closing descriptor into every clean build.
+pub struct Token(ManuallyDrop<File>, u8);
 
 impl Drop for Token {
     fn drop(&mut self) {
@@ -22,15 +25,21 @@ impl Drop for Token {
 /// in older makes) in `CARGO_MAKEFLAGS` names.
 pub fn try_acquire() -> Option<Token> {
     let mut path = String::new();
-    for word in super::var("CARGO_MAKEFLAGS").split_ascii_whitespace() {
+    let mut words = Vec::new();
+    super::rules::split(&super::var("CARGO_MAKEFLAGS"), &mut words);
+    for word in words.iter() {
         let auth = match word.strip_prefix("--jobserver-auth=") {
             Some(auth) => auth,
             None => word.strip_prefix("--jobserver-fds=").unwrap_or_default(),
         };
         if let Some(fifo) = auth.strip_prefix("fifo:") {
             path = fifo.to_string();
-        } else if let Some((read, _)) = auth.split_once(',') {
-            path = format!("/proc/self/fd/{read}");
+        } else {
+            let mut fds = Vec::new();
+            super::rules::split_at(auth, |byte| byte == b',', &mut fds);
+            if fds.len() == 2 {
+                path = super::rules::cat(&["/proc/self/fd/", &fds[0]]);
+            }
         }
     }
     let mut jobserver = open_nonblocking(&path)?;
@@ -44,7 +53,7 @@ pub fn try_acquire() -> Option<Token> {
 /// Opens the fifo or pipe at `path` to read and write without blocking;
 /// `None` for anything else. O_NONBLOCK differs between Linux
 /// architectures: these share the generic value.
-fn open_nonblocking(path: &str) -> Option<File> {
+fn open_nonblocking(path: &str) -> Option<ManuallyDrop<File>> {
     #[cfg(all(
         target_os = "linux",
         any(
@@ -62,12 +71,15 @@ fn open_nonblocking(path: &str) -> Option<File> {
     {
         use std::os::unix::fs::{FileTypeExt, OpenOptionsExt};
         let mut options = std::fs::OpenOptions::new();
-        let file = options
+        let file = match options
             .read(true)
             .write(true)
             .custom_flags(0o4000)
-            .open(path);
-        let file = file.ok()?;
+            .open(path)
+        {
+            Ok(file) => ManuallyDrop::new(file),
+            Err(_error) => return None,
+        };
         // A descriptor number cargo did not hand down may be any file here.
         if file.metadata().ok()?.file_type().is_fifo() {
             return Some(file);

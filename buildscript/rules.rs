@@ -15,10 +15,34 @@ pub struct Host {
 /// The wrappers `cc` knows that cache C++ as a `RUSTC_WRAPPER` too.
 const CACHES: [&str; 4] = ["sccache", "cachepot", "buildcache", "kache"];
 
+/// The parts, joined.
+pub fn cat(parts: &[&str]) -> String {
+    let mut text = String::new();
+    for part in parts.iter() {
+        text.push_str(part);
+    }
+    text
+}
+
 /// Appends the words of `text`, split on ASCII whitespace, to `words`.
 pub fn split(text: &str, words: &mut Vec<String>) {
-    for word in text.split_ascii_whitespace() {
-        words.push(word.to_string());
+    split_at(text, |byte| byte.is_ascii_whitespace(), words);
+}
+
+/// Appends the runs of `text` between the bytes that `apart` marks, the
+/// empty ones left out, to `words`.
+pub fn split_at(text: &str, apart: fn(u8) -> bool, words: &mut Vec<String>) {
+    let bytes = text.as_bytes();
+    let mut start = 0;
+    let mut end = 0;
+    while end <= bytes.len() {
+        if end == bytes.len() || apart(bytes[end]) {
+            if start < end {
+                words.push(text[start..end].to_string());
+            }
+            start = end + 1;
+        }
+        end += 1;
     }
 }
 
@@ -29,7 +53,7 @@ fn named(program: &str, names: &[&str]) -> bool {
         .file_stem()
         .and_then(std::ffi::OsStr::to_str);
     let stem = stem.unwrap_or_default().to_ascii_lowercase();
-    for name in names {
+    for name in names.iter() {
         if stem == name.to_ascii_lowercase() {
             return true;
         }
@@ -84,7 +108,7 @@ pub fn gnu_flags(host: &Host, deployment_target: &str) -> Vec<String> {
         version => version,
     };
     if host.os == "macos" {
-        flags.push(format!("-mmacosx-version-min={version}"));
+        flags.push(cat(&["-mmacosx-version-min=", version]));
     }
     flags
 }
@@ -93,9 +117,11 @@ pub fn gnu_flags(host: &Host, deployment_target: &str) -> Vec<String> {
 /// `-stdlib=` among them.
 pub fn chooses_libcxx(words: &[String], flags: &[String]) -> bool {
     let mut libcxx = false;
-    for word in words.iter().chain(flags) {
-        if let Some(library) = word.strip_prefix("-stdlib=") {
-            libcxx = library == "libc++";
+    for list in [words, flags].iter() {
+        for word in list.iter() {
+            if let Some(library) = word.strip_prefix("-stdlib=") {
+                libcxx = library == "libc++";
+            }
         }
     }
     libcxx
@@ -131,8 +157,12 @@ pub fn no_compiler_message(host: &Host, tried: &str) -> String {
         ("windows", _) => "Install MinGW-w64's g++ (in MSYS2: `pacman -S mingw-w64-x86_64-gcc`)",
         _ => "Install one (e.g. `apt install g++` or `dnf install gcc-c++`)",
     };
-    format!(
+    cat(&[
         "quorvan needs a C++17 compiler (GCC 9+, Clang 10+, Apple clang or MSVC 2019+) \
-         to build its core, and found none (tried {tried}).\n{install}, or set CXX to a compiler."
-    )
+         to build its core, and found none (tried ",
+        tried,
+        ").\n",
+        install,
+        ", or set CXX to a compiler.",
+    ])
 }
