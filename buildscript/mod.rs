@@ -125,37 +125,31 @@ fn compile(out: &mut String, host: &rules::Host, core: &str, out_dir: &str) {
     for value in forms(out, "CXXFLAGS").iter() {
         rules::split(value, &mut flags);
     }
-    let (mut archiving, _) = rules::tool_command(&last(out, "AR"), "", "");
-    if archiving.is_empty() {
-        archiving.push("ar".to_string());
-    }
-    let archive = cat(&[out_dir, "/libquorvan_core.a"]);
-    archiving.push("crs".to_string());
-    archiving.push(archive.clone());
     let mut compiles = Vec::new();
+    let mut objects = Vec::new();
     for unit in UNITS.iter() {
-        let object = cat(&[out_dir, "/", unit, ".o"]);
+        let object = cat(&["quorvan_", unit, ".o"]);
         let mut compile = command(&cxx);
         compile
             .args(&flags)
             .arg("-c")
             .arg(cat(&[core, "/units/", unit, ".cpp"]));
-        compile
-            .arg("-o")
-            .arg(&object)
-            .stdout(Stdio::piped())
-            .stderr(Stdio::piped());
+        compile.arg("-o").arg(cat(&[out_dir, "/", &object]));
+        compile.stdout(Stdio::piped()).stderr(Stdio::piped());
         compiles.push(compile);
-        archiving.push(object);
+        objects.push(object);
     }
     compile_units(&mut compiles);
-    // `ar` adds to an archive that is there.
-    let _ = std::fs::remove_file(archive);
-    let mut archiving = command(&archiving);
-    finished(archiving.output(), &archiving);
-
     instruct(out, "rustc-link-search=native=", out_dir);
-    instruct(out, "rustc-link-lib=static=", "quorvan_core");
+    if host.vendor == "apple" {
+        archive(out, out_dir, &objects);
+    } else {
+        // The objects go to the linker as they are (`-l:NAME`), so no
+        // archiver runs: bfd's loads every linker plugin, LLVM's too.
+        for object in objects.iter() {
+            instruct(out, "rustc-link-lib=static:+verbatim=", object);
+        }
+    }
     // A MinGW host's compiler must load the macro with no MinGW DLL on its
     // path, so the runtime is linked in from the compiler's own folder,
     // where llvm-mingw has libc++ and no libstdc++.
@@ -172,6 +166,26 @@ fn compile(out: &mut String, host: &rules::Host, core: &str, out_dir: &str) {
     } else if !name.is_empty() {
         instruct(out, "rustc-link-lib=", &name);
     }
+}
+
+/// Archives the objects in `out_dir` as the library `quorvan_core`, as
+/// Apple's linker takes no object through `-l`.
+fn archive(out: &mut String, out_dir: &str, objects: &[String]) {
+    let archive = cat(&[out_dir, "/libquorvan_core.a"]);
+    let (mut archiving, _) = rules::tool_command(&last(out, "AR"), "", "");
+    if archiving.is_empty() {
+        archiving.push("ar".to_string());
+    }
+    archiving.push("crs".to_string());
+    archiving.push(archive.clone());
+    for object in objects.iter() {
+        archiving.push(cat(&[out_dir, "/", object]));
+    }
+    // `ar` adds to an archive that is there.
+    let _ = std::fs::remove_file(archive);
+    let mut archiving = command(&archiving);
+    finished(archiving.output(), &archiving);
+    instruct(out, "rustc-link-lib=static=", "quorvan_core");
 }
 
 /// The compiler's words: from `CXX`'s most specific form that is set, else

@@ -119,14 +119,16 @@ pub fn cc_words(output: &Output) -> Vec<String> {
 }
 
 /// The libraries linked besides the core (`cargo:rustc-link-lib=` lines, the
-/// kind dropped).
+/// kind dropped, the core's objects left out).
 pub fn linked(stdout: &[u8]) -> Vec<String> {
     let stdout = text(stdout);
     stdout
         .lines()
         .filter_map(|l| l.strip_prefix("cargo:rustc-link-lib="))
         .map(|l| l.strip_prefix("static=").unwrap_or(l).to_string())
-        .filter(|l| l != "quorvan_core" && l != "probe")
+        .filter(|l| {
+            l != "quorvan_core" && !l.starts_with("static:+verbatim=quorvan_") && l != "probe"
+        })
         .collect()
 }
 
