@@ -1,10 +1,10 @@
-//! Compiles the C++ core into a static library linked into the macro crate.
+//! Compiles the C++ core and links it into the macro crate.
 //!
 //! Every clean build of every crate that uses the macros compiles this first,
-//! so it asks std for few generic instantiations: each one used is compiled
-//! into the script again (what each costs: bench/build-script-cost). GCC and
-//! Clang are called directly; only MSVC hosts go through the `cc` crate,
-//! which knows how Visual Studio is installed.
+//! so it is short and asks std for few generic instantiations: each one used
+//! is compiled into the script again (bench/build-script-cost). GCC and Clang
+//! are called directly; only MSVC hosts go through the `cc` crate, which knows
+//! how Visual Studio is installed.
 
 mod jobserver;
 #[cfg(target_env = "msvc")]
@@ -15,7 +15,7 @@ use std::io::{self, Write};
 use std::mem::ManuallyDrop;
 use std::process::{Command, Output, Stdio};
 
-use rules::cat;
+use rules::{cat, split};
 
 /// The units in `core/units/`, each a list of `#include`s, compiled where
 /// they are so that a compiler cache sees the same paths from every target
@@ -23,8 +23,8 @@ use rules::cat;
 const UNITS: [&str; 2] = ["big_unsigned", "core"];
 
 /// Builds the core in the folder `core` and prints cargo's instructions, or
-/// prints why it cannot and exits. Either way, every compiler it started
-/// has ended and the jobserver token it took is back.
+/// prints why it cannot and exits. Either way, every compiler it started has
+/// ended and the jobserver token it took is back.
 pub fn build(core: &str) {
     let host = rules::Host {
         os: var("CARGO_CFG_TARGET_OS"),
@@ -32,9 +32,8 @@ pub fn build(core: &str) {
         vendor: var("CARGO_CFG_TARGET_VENDOR"),
         arch: var("CARGO_CFG_TARGET_ARCH"),
     };
-    // Printed once the library is built, so a failed build shows only why.
-    let mut out = String::new();
-    instruct(&mut out, "rerun-if-changed=", core);
+    // Printed once the core is built, so that a failed build shows only why.
+    let mut out = cat(&["cargo:rerun-if-changed=", core, "\n"]);
     compile(&mut out, &host, core, &var("OUT_DIR"));
     print!("{out}");
 }
@@ -53,12 +52,6 @@ fn fail(why: std::fmt::Arguments) -> ! {
     std::process::exit(1)
 }
 
-/// The most specific of a variable's forms that is set, as `cc` reads them
-/// (see `forms`); empty when none is.
-fn last(out: &mut String, name: &str) -> String {
-    forms(out, name).pop().unwrap_or_default()
-}
-
 /// The values of a variable's forms that are set, most specific last, as
 /// `cc` reads them: `CXX`, `HOST_CXX` (`TARGET_CXX` when the build script's
 /// target is not its host), `CXX_x86_64_unknown_linux_gnu`,
@@ -70,23 +63,24 @@ fn forms(out: &mut String, name: &str) -> Vec<String> {
     } else {
         "TARGET_"
     };
-    let mut parts = Vec::new();
-    rules::split_at(&target, |byte| byte == b'-' || byte == b'.', &mut parts);
-    let mut underscored = String::new();
-    for part in parts.iter() {
-        let separator = if underscored.is_empty() { "" } else { "_" };
-        underscored.push_str(&cat(&[separator, part]));
+    let mut underscored = target.clone().into_bytes();
+    for byte in underscored.iter_mut() {
+        if *byte == b'-' || *byte == b'.' {
+            *byte = b'_';
+        }
     }
-    let names = [
+    let underscored = String::from_utf8(underscored).unwrap_or_default();
+    let mut values = Vec::new();
+    for form in [
         name,
         &cat(&[kind, name]),
         &cat(&[name, "_", &underscored]),
         &cat(&[name, "_", &target]),
-    ];
-    let mut values = Vec::new();
-    for name in names.iter() {
-        instruct(out, "rerun-if-env-changed=", name);
-        if let Ok(value) = std::env::var(name) {
+    ]
+    .iter()
+    {
+        instruct(out, "rerun-if-env-changed=", form);
+        if let Ok(value) = std::env::var(form) {
             values.push(value);
         }
     }
@@ -114,45 +108,58 @@ fn compile(out: &mut String, host: &rules::Host, core: &str, out_dir: &str) {
         fail(format_args!("OUT_DIR is not set; build with cargo"));
     }
     let cxx = compiler(out, host);
-    let mut deployment_target = String::new();
     if host.os == "macos" {
         instruct(out, "rerun-if-env-changed=", "MACOSX_DEPLOYMENT_TARGET");
-        deployment_target = var("MACOSX_DEPLOYMENT_TARGET");
     }
-    // The user's flags come last, so they can override ours: every form
-    // that is set, the most specific last, as `cc` joins them.
-    let mut flags = rules::gnu_flags(host, &deployment_target);
+    // The user's flags come last, so they can override ours: every form that
+    // is set, the most specific last, as `cc` joins them.
+    let mut flags = rules::gnu_flags(host, &var("MACOSX_DEPLOYMENT_TARGET"));
     for value in forms(out, "CXXFLAGS").iter() {
-        rules::split(value, &mut flags);
+        split(value, &mut flags);
     }
     let mut compiles = Vec::new();
     let mut objects = Vec::new();
     for unit in UNITS.iter() {
-        let object = cat(&["quorvan_", unit, ".o"]);
+        objects.push(cat(&["quorvan_", unit, ".o"]));
         let mut compile = command(&cxx);
         compile
             .args(&flags)
             .arg("-c")
             .arg(cat(&[core, "/units/", unit, ".cpp"]));
-        compile.arg("-o").arg(cat(&[out_dir, "/", &object]));
-        compile.stdout(Stdio::piped()).stderr(Stdio::piped());
+        compile
+            .arg("-o")
+            .arg(cat(&[out_dir, "/quorvan_", unit, ".o"]));
         compiles.push(compile);
-        objects.push(object);
     }
     compile_units(&mut compiles);
     instruct(out, "rustc-link-search=native=", out_dir);
     if host.vendor == "apple" {
-        archive(out, out_dir, &objects);
+        // Apple's linker takes no object through `-l`.
+        let (mut archiving, _) = rules::tool_command(&last(out, "AR"), "", "");
+        if archiving.is_empty() {
+            archiving.push("ar".to_string());
+        }
+        let archive = cat(&[out_dir, "/libquorvan_core.a"]);
+        // `ar` adds to an archive that is there.
+        let _ = std::fs::remove_file(&archive);
+        archiving.push("crs".to_string());
+        archiving.push(archive);
+        for object in objects.iter() {
+            archiving.push(cat(&[out_dir, "/", object]));
+        }
+        let mut archiving = command(&archiving);
+        finished(archiving.output(), &archiving);
+        instruct(out, "rustc-link-lib=static=", "quorvan_core");
     } else {
-        // The objects go to the linker as they are (`-l:NAME`), so no
-        // archiver runs: bfd's loads every linker plugin, LLVM's too.
+        // Elsewhere the objects go to the linker as they are (`-l:NAME`), and
+        // no archiver runs: bfd's loads every linker plugin, LLVM's too.
         for object in objects.iter() {
             instruct(out, "rustc-link-lib=static:+verbatim=", object);
         }
     }
     // A MinGW host's compiler must load the macro with no MinGW DLL on its
-    // path, so the runtime is linked in from the compiler's own folder,
-    // where llvm-mingw has libc++ and no libstdc++.
+    // path, so the runtime is linked in from the compiler's own folder, where
+    // llvm-mingw has libc++ and no libstdc++.
     let windows = host.os == "windows";
     let libcxx =
         rules::chooses_libcxx(&cxx, &flags) || (windows && library_dir(&cxx, "stdc++").is_empty());
@@ -168,33 +175,18 @@ fn compile(out: &mut String, host: &rules::Host, core: &str, out_dir: &str) {
     }
 }
 
-/// Archives the objects in `out_dir` as the library `quorvan_core`, as
-/// Apple's linker takes no object through `-l`.
-fn archive(out: &mut String, out_dir: &str, objects: &[String]) {
-    let archive = cat(&[out_dir, "/libquorvan_core.a"]);
-    let (mut archiving, _) = rules::tool_command(&last(out, "AR"), "", "");
-    if archiving.is_empty() {
-        archiving.push("ar".to_string());
-    }
-    archiving.push("crs".to_string());
-    archiving.push(archive.clone());
-    for object in objects.iter() {
-        archiving.push(cat(&[out_dir, "/", object]));
-    }
-    // `ar` adds to an archive that is there.
-    let _ = std::fs::remove_file(archive);
-    let mut archiving = command(&archiving);
-    finished(archiving.output(), &archiving);
-    instruct(out, "rustc-link-lib=static=", "quorvan_core");
+/// A variable's most specific form that is set, empty when none is.
+fn last(out: &mut String, name: &str) -> String {
+    forms(out, name).pop().unwrap_or_default()
 }
 
 /// The compiler's words: from `CXX`'s most specific form that is set, else
-/// the first of c++, g++ and clang++ that runs; behind the wrapper `cc`
-/// would put in front. Fails, before any compile, when there is none.
+/// the first of c++, g++ and clang++ that runs; behind the wrapper `cc` would
+/// put in front. Fails, before any compile, when there is none.
 fn compiler(out: &mut String, host: &rules::Host) -> Vec<String> {
     let mut cxx = last(out, "CXX");
     let mut words = Vec::new();
-    rules::split(&cxx, &mut words);
+    split(&cxx, &mut words);
     // A compiler found by running it need not be run again below.
     let named = !words.is_empty();
     for name in ["c++", "g++", "clang++"].iter() {
@@ -220,19 +212,23 @@ fn compiler(out: &mut String, host: &rules::Host) -> Vec<String> {
     }
 }
 
-/// A command of `words`. Never dropped, as the script ends soon after:
-/// dropping one would compile std's cleanup of it into every clean build.
+/// A command of `words`, its output captured. Never dropped, as the script
+/// ends soon after: dropping one compiles std's cleanup of it into every
+/// clean build.
 fn command(words: &[String]) -> ManuallyDrop<Command> {
     let mut command = ManuallyDrop::new(Command::new(&words[0]));
-    command.args(&words[1..]);
+    command
+        .args(&words[1..])
+        .stdout(Stdio::piped())
+        .stderr(Stdio::piped());
     command
 }
 
 /// Whether `program` is a compiler that runs.
 fn runs(program: &str) -> bool {
-    let mut probe = command(&[program.to_string(), "--version".to_string()]);
-    probe.stdout(Stdio::null()).stderr(Stdio::null());
-    probe.status().is_ok()
+    command(&[program.to_string(), "--version".to_string()])
+        .output()
+        .is_ok()
 }
 
 /// Runs the two compiles: the first beside the second while the jobserver
@@ -257,11 +253,7 @@ fn compile_units(compiles: &mut [ManuallyDrop<Command>]) {
     };
     drop(token);
     finished(first, &compiles[0]);
-    let second = match second {
-        Some(output) => output,
-        None => compiles[1].output(),
-    };
-    finished(second, &compiles[1]);
+    finished(second.unwrap_or_else(|| compiles[1].output()), &compiles[1]);
 }
 
 /// Shows what `command` printed; fails when it failed.
@@ -280,16 +272,17 @@ fn finished(output: io::Result<Output>, command: &Command) {
     }
 }
 
-/// The folder of the compiler's own `lib<name>.a`, empty where it has none.
+/// The folder of the compiler's own `lib<name>.a`, empty where it has none:
+/// a file the compiler does not know is printed back as its bare name.
 fn library_dir(cxx: &[String], name: &str) -> String {
     let mut probe = command(cxx);
-    probe.arg(cat(&["-print-file-name=lib", name, ".a"]));
-    let printed = match probe.output() {
+    let printed = match probe
+        .arg(cat(&["-print-file-name=lib", name, ".a"]))
+        .output()
+    {
         Ok(output) => String::from_utf8(output.stdout).unwrap_or_default(),
         Err(_) => String::new(),
     };
-    // A file the compiler does not know is printed back as its bare name,
-    // whose folder is empty.
     let dir = std::path::Path::new(&printed).parent();
     dir.and_then(std::path::Path::to_str)
         .unwrap_or_default()
