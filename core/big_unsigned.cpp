@@ -1,9 +1,9 @@
 #include "big_unsigned.h"
 
 #include <cstddef>
-#include <utility>
 
 #include "digits.h"
+#include "move.h"
 #include "portable.h"
 
 namespace quorvan {
@@ -83,10 +83,7 @@ void subtract(Limbs& a, const Limbs& b) noexcept {
 
 Limbs multiply(const std::uint64_t* a, std::size_t a_size, const std::uint64_t* b,
                std::size_t b_size) {
-  if (a_size < b_size) {
-    std::swap(a, b);
-    std::swap(a_size, b_size);
-  }
+  if (a_size < b_size) return multiply(b, b_size, a, a_size);  // `a` is the longer below
   Limbs out;
   if (b_size == 0) return out;
   if (b_size < kKaratsubaThreshold) {
@@ -229,7 +226,7 @@ DigitsReading BigUnsigned::from_digits(TextView digits, unsigned radix) {
   if (digits.size() > kStreamingDigitLimit) {
     LimbsReading halves = decimal_by_halves(digits);
     if (!halves.valid) return {false, {}};
-    limbs = std::move(halves.limbs);
+    limbs = move(halves.limbs);
     return result;
   }
   limbs.reserve(digits.size() / kDecimalChunk + 1);

@@ -1,7 +1,8 @@
 // Word arithmetic that C++17 has no portable spelling for: the full product
 // of two 64-bit words, the leading zero bits of a word and overflow-checked
-// size arithmetic. Every compiler-specific construct of
-// the core lives here and nowhere else.
+// size arithmetic; and the compiler's own spelling of a few standard library
+// pieces whose headers would cost more to parse than the core itself. Every
+// compiler-specific construct of the core lives here and nowhere else.
 //
 // Each operation exists twice:
 //  - `portable::` is plain C++17 on 32-bit halves, valid on every compiler
@@ -37,9 +38,37 @@
 #endif
 #if defined(__GNUC__) || defined(__clang__)
 #define QUORVAN_HAS_GNU_BUILTINS 1
+#else
+#include <cstring>  // for copy_bytes and zero_bytes
 #endif
 
 namespace quorvan {
+
+// Type properties checked at compile time. GCC, Clang and MSVC all have
+// these built in, which <type_traits> itself is made of; that header alone
+// costs a unit of the core a tenth of its compile time.
+template <typename T>
+inline constexpr bool is_trivially_copyable = __is_trivially_copyable(T);
+template <typename T>
+inline constexpr bool is_standard_layout = __is_standard_layout(T);
+
+// memcpy and memset, as builtins where the compiler has them, so that the
+// core's headers need no <cstring>. As for memcpy, the pointers must be
+// valid even when `size` is 0.
+inline void copy_bytes(void* to, const void* from, std::size_t size) noexcept {
+#if defined(QUORVAN_HAS_GNU_BUILTINS)
+  __builtin_memcpy(to, from, size);
+#else
+  std::memcpy(to, from, size);
+#endif
+}
+inline void zero_bytes(void* to, std::size_t size) noexcept {
+#if defined(QUORVAN_HAS_GNU_BUILTINS)
+  __builtin_memset(to, 0, size);
+#else
+  std::memset(to, 0, size);
+#endif
+}
 
 // A 128-bit unsigned value as two words.
 struct Words {
