@@ -74,8 +74,10 @@ class Buffer {
   const T& back() const noexcept { return data_[size_ - 1]; }
   View<T> view() const noexcept { return {data_, size_}; }
 
-  // Room for `count` elements in all without another allocation.
-  void reserve(std::size_t count) {
+  // Room for `count` elements in all without another allocation. Out of
+  // line: a call costs nothing beside the allocation, while a copy inlined
+  // at each use is compiled again at each use.
+  QUORVAN_NOINLINE void reserve(std::size_t count) {
     if (count <= capacity_) return;
     T* grown = new T[count];
     copy(grown, data_, size_);

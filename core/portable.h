@@ -42,6 +42,16 @@
 #include <cstring>  // for copy_bytes and zero_bytes
 #endif
 
+// Keeps a function out of line, where its inlined copies would cost more
+// compile time than its calls cost at run time.
+#if defined(QUORVAN_HAS_GNU_BUILTINS)
+#define QUORVAN_NOINLINE __attribute__((noinline))
+#elif defined(_MSC_VER)
+#define QUORVAN_NOINLINE __declspec(noinline)
+#else
+#define QUORVAN_NOINLINE
+#endif
+
 namespace quorvan {
 
 // Type properties checked at compile time. GCC, Clang and MSVC all have
