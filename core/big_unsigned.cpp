@@ -199,10 +199,6 @@ LimbsReading decimal_by_halves(TextView digits) {
 
 }  // namespace
 
-BigUnsigned::BigUnsigned(std::uint64_t value) {
-  if (value != 0) limbs_.push_back(value);
-}
-
 DigitsReading BigUnsigned::from_digits(TextView digits, unsigned radix) {
   DigitsReading result{true, {}};
   Limbs& limbs = result.value.limbs_;
