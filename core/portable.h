@@ -155,14 +155,19 @@ inline Words multiply_add(std::uint64_t x, std::uint64_t y, std::uint64_t a,
   const Wide result = static_cast<Wide>(x) * y + a + b;
   return {static_cast<std::uint64_t>(result), static_cast<std::uint64_t>(result >> 64)};
 }
-
-inline Words add_with_carry(std::uint64_t a, std::uint64_t b, std::uint64_t carry) noexcept {
-  const Wide sum = static_cast<Wide>(a) + b + carry;
-  return {static_cast<std::uint64_t>(sum), static_cast<std::uint64_t>(sum >> 64)};
-}
 #endif
 
 #if defined(QUORVAN_HAS_GNU_BUILTINS)
+// Two checked adds rather than one 128-bit sum: in a loop with a call
+// nearby, GCC at -O1 was seen to keep the 128-bit sum on the stack and stall
+// on it each step; these stay in registers.
+inline Words add_with_carry(std::uint64_t a, std::uint64_t b, std::uint64_t carry) noexcept {
+  std::uint64_t partial = 0, sum = 0;
+  const bool first = __builtin_add_overflow(a, b, &partial);
+  const bool second = __builtin_add_overflow(partial, carry, &sum);
+  return {sum, static_cast<std::uint64_t>(first | second)};
+}
+
 inline unsigned count_leading_zeros(std::uint64_t x) noexcept {
   return static_cast<unsigned>(__builtin_clzll(x));
 }
@@ -186,18 +191,18 @@ inline CheckedSize checked_multiply(std::size_t a, std::size_t b) noexcept {
 namespace arithmetic {
 
 #if defined(QUORVAN_HAS_INT128) && !defined(QUORVAN_PORTABLE_ARITHMETIC)
-using native::add_with_carry;
 using native::multiply_add;
 #else
-using portable::add_with_carry;
 using portable::multiply_add;
 #endif
 
 #if defined(QUORVAN_HAS_GNU_BUILTINS) && !defined(QUORVAN_PORTABLE_ARITHMETIC)
+using native::add_with_carry;
 using native::checked_add;
 using native::checked_multiply;
 using native::count_leading_zeros;
 #else
+using portable::add_with_carry;
 using portable::checked_add;
 using portable::checked_multiply;
 using portable::count_leading_zeros;
