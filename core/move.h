@@ -1,6 +1,6 @@
-// std::move without <utility>, which costs a unit of the core more to parse
-// than all of the core's own code, for this one function. Buffers and what
-// holds them are move-only, so moving is how they change hands.
+// std::move without <utility>, which takes about as long to parse as the
+// core's own code, for this one function. Buffers and what holds them are
+// move-only, so moving is how they change hands.
 #ifndef QUORVAN_MOVE_H
 #define QUORVAN_MOVE_H
 
