@@ -1,10 +1,9 @@
 #include "abi.h"
 
-#include <cstring>
-
 #include "bytes.h"
 #include "bytesmin.h"
 #include "literal.h"
+#include "portable.h"
 
 namespace quorvan {
 
@@ -45,7 +44,7 @@ extern "C" std::uint32_t quorvan_expand(std::uint32_t macro, const quorvan::Toke
     if (room == nullptr) {
       expansion = quorvan::Expansion::stop(quorvan::stops::kOutOfMemory);
     } else if (size != 0) {
-      std::memcpy(room, expansion.bytes.data(), size);
+      quorvan::copy_bytes(room, expansion.bytes.data(), size);
     }
   }
   // The leading `::` of the error's path is read under the edition of its

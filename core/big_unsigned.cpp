@@ -1,9 +1,9 @@
 #include "big_unsigned.h"
 
 #include <cstddef>
-#include <utility>
 
 #include "digits.h"
+#include "move.h"
 #include "portable.h"
 
 namespace quorvan {
@@ -83,10 +83,7 @@ void subtract(Limbs& a, const Limbs& b) noexcept {
 
 Limbs multiply(const std::uint64_t* a, std::size_t a_size, const std::uint64_t* b,
                std::size_t b_size) {
-  if (a_size < b_size) {
-    std::swap(a, b);
-    std::swap(a_size, b_size);
-  }
+  if (a_size < b_size) return multiply(b, b_size, a, a_size);  // `a` is the longer below
   Limbs out;
   if (b_size == 0) return out;
   if (b_size < kKaratsubaThreshold) {
@@ -171,21 +168,28 @@ struct LimbsReading {
 // Long decimal digit strings: cut into 19-digit chunks from the least
 // significant end, then converted by halves. Not valid for a non-digit.
 LimbsReading decimal_by_halves(TextView digits) {
-  Buffer<char> plain;
-  plain.reserve(digits.size());
+  std::size_t digit_count = 0;
   for (const char c : digits) {
     if (c == '_') continue;
     if (digit_value(c) >= 10) return {false, {}};
-    plain.push_back(c);
+    ++digit_count;
   }
-  Buffer<std::uint64_t> chunks;
-  chunks.reserve(plain.size() / kDecimalChunk + 1);
-  for (std::size_t end = plain.size(); end > 0;) {
-    const std::size_t begin = end > kDecimalChunk ? end - kDecimalChunk : 0;
-    std::uint64_t chunk = 0;
-    for (std::size_t i = begin; i < end; ++i) chunk = chunk * 10 + digit_value(plain[i]);
-    chunks.push_back(chunk);
-    end = begin;
+  // Read from the most significant end, so the chunks fill from the top
+  // down; the first chunk read holds what is left over, 1 to 19 digits.
+  Limbs chunks((digit_count + kDecimalChunk - 1) / kDecimalChunk);
+  std::size_t next = chunks.size();
+  unsigned chunk_size = static_cast<unsigned>((digit_count - 1) % kDecimalChunk) + 1;
+  unsigned chunk_digits = 0;
+  std::uint64_t chunk = 0;
+  for (const char c : digits) {
+    if (c == '_') continue;
+    chunk = chunk * 10 + digit_value(c);
+    if (++chunk_digits == chunk_size) {
+      chunks[--next] = chunk;
+      chunk = 0;
+      chunk_digits = 0;
+      chunk_size = kDecimalChunk;
+    }
   }
   PowersOfTen powers{};
   powers.power[0] = Limbs(1, power_of_ten(kDecimalChunk));
@@ -194,10 +198,6 @@ LimbsReading decimal_by_halves(TextView digits) {
 }
 
 }  // namespace
-
-BigUnsigned::BigUnsigned(std::uint64_t value) {
-  if (value != 0) limbs_.push_back(value);
-}
 
 DigitsReading BigUnsigned::from_digits(TextView digits, unsigned radix) {
   DigitsReading result{true, {}};
@@ -229,7 +229,7 @@ DigitsReading BigUnsigned::from_digits(TextView digits, unsigned radix) {
   if (digits.size() > kStreamingDigitLimit) {
     LimbsReading halves = decimal_by_halves(digits);
     if (!halves.valid) return {false, {}};
-    limbs = std::move(halves.limbs);
+    limbs = move(halves.limbs);
     return result;
   }
   limbs.reserve(digits.size() / kDecimalChunk + 1);

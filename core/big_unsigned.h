@@ -16,7 +16,9 @@ struct DigitsReading;
 class BigUnsigned {
  public:
   BigUnsigned() = default;  // zero
-  explicit BigUnsigned(std::uint64_t value);
+  explicit BigUnsigned(std::uint64_t value) {
+    if (value != 0) limbs_.push_back(value);
+  }
   BigUnsigned(BigUnsigned&&) noexcept = default;
   BigUnsigned& operator=(BigUnsigned&&) noexcept = default;
 

@@ -1,4 +1,4 @@
-// An owned, growable array of trivially copyable elements: limbs and bytes.
+// An owned, growable array of integers: limbs and bytes.
 // Move-only, so no copy happens unnoticed; storage comes from `new[]`, so an
 // allocation failure throws std::bad_alloc (which the C entry turns into a
 // stop). The sizes are mostly known up front; growth, where
@@ -7,17 +7,16 @@
 #define QUORVAN_BUFFER_H
 
 #include <cstddef>
-#include <cstring>
 #include <new>
-#include <type_traits>
 
+#include "portable.h"
 #include "view.h"
 
 namespace quorvan {
 
 template <typename T>
 class Buffer {
-  static_assert(std::is_trivially_copyable_v<T>, "elements are copied as bytes");
+  static_assert(is_trivially_copyable<T>, "elements are copied as bytes");
 
  public:
   Buffer() noexcept = default;
@@ -75,8 +74,10 @@ class Buffer {
   const T& back() const noexcept { return data_[size_ - 1]; }
   View<T> view() const noexcept { return {data_, size_}; }
 
-  // Room for `count` elements in all without another allocation.
-  void reserve(std::size_t count) {
+  // Room for `count` elements in all without another allocation. Out of
+  // line: a call costs nothing beside the allocation, while a copy inlined
+  // at each use is compiled again at each use.
+  QUORVAN_NOINLINE void reserve(std::size_t count) {
     if (count <= capacity_) return;
     T* grown = new T[count];
     copy(grown, data_, size_);
@@ -111,16 +112,13 @@ class Buffer {
   }
 
   static void copy(T* to, const T* from, std::size_t count) noexcept {
-    if (count != 0) std::memcpy(to, from, count * sizeof(T));
+    if (count != 0) copy_bytes(to, from, count * sizeof(T));
   }
-  // Integers are cleared with memset: GCC at -O1 turns neither a loop nor a
-  // value-initialising new[] into one, and pays a store per byte.
+  // Cleared with memset (zero bytes are the integer 0): GCC at -O1 turns
+  // neither a loop nor a value-initialising new[] into one, and pays a store
+  // per byte.
   static void clear(T* to, std::size_t count) noexcept {
-    if constexpr (std::is_integral_v<T>) {
-      if (count != 0) std::memset(to, 0, count * sizeof(T));
-    } else {
-      for (std::size_t i = 0; i < count; ++i) to[i] = T{};
-    }
+    if (count != 0) zero_bytes(to, count * sizeof(T));
   }
 
   T* data_ = nullptr;

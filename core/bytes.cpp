@@ -1,9 +1,8 @@
 #include "bytes.h"
 
-#include <utility>
-
 #include "diagnostic.h"
 #include "literal.h"
+#include "move.h"
 
 namespace quorvan {
 
@@ -44,7 +43,7 @@ Expansion bytes(TokenView input) {
   if (width.value < value_bytes) return Expansion::stop(stops::kWidthBelowValue);
   Buffer<std::uint8_t> result(width.value);
   literal.value.write_big_endian(result.data(), result.size());
-  return Expansion::of_bytes(std::move(result));
+  return Expansion::of_bytes(move(result));
 }
 
 }  // namespace quorvan

@@ -4,10 +4,10 @@
 #define QUORVAN_EXPANSION_H
 
 #include <cstdint>
-#include <utility>
 
 #include "buffer.h"
 #include "diagnostic.h"
+#include "move.h"
 #include "view.h"
 
 namespace quorvan {
@@ -28,7 +28,7 @@ struct Expansion {
   Diagnostic diagnostic;
 
   static Expansion of_bytes(Buffer<std::uint8_t> bytes) noexcept {
-    return Expansion{Status::Bytes, std::move(bytes), {}};
+    return Expansion{Status::Bytes, move(bytes), {}};
   }
   static Expansion refusal(Diagnostic diagnostic) noexcept {
     return Expansion{Status::Refusal, {}, diagnostic};

@@ -1,8 +1,7 @@
 #include "literal.h"
 
-#include <utility>
-
 #include "integer_text.h"
+#include "move.h"
 
 namespace quorvan {
 namespace {
@@ -77,7 +76,7 @@ LiteralReading read_integer_literal(TokenView input) {
   if (!value.valid)
     return refuse(messages::kExpectedIntegerLiteral,
                   head_span);  // unreachable: the rule checked every digit
-  return {true, IntegerLiteral{std::move(value.value), literal->text(), span, parsed}, {}};
+  return {true, IntegerLiteral{move(value.value), literal->text(), span, parsed}, {}};
 }
 
 std::size_t count_tokens(TokenView input, std::size_t limit) noexcept {

@@ -1,7 +1,8 @@
 // Word arithmetic that C++17 has no portable spelling for: the full product
 // of two 64-bit words, the leading zero bits of a word and overflow-checked
-// size arithmetic. Every compiler-specific construct of
-// the core lives here and nowhere else.
+// size arithmetic; and the compiler's own spelling of a few standard library
+// pieces whose headers would cost more to parse than the core itself. Every
+// compiler-specific construct of the core lives here and nowhere else.
 //
 // Each operation exists twice:
 //  - `portable::` is plain C++17 on 32-bit halves, valid on every compiler
@@ -37,9 +38,47 @@
 #endif
 #if defined(__GNUC__) || defined(__clang__)
 #define QUORVAN_HAS_GNU_BUILTINS 1
+#else
+#include <cstring>  // for copy_bytes and zero_bytes
+#endif
+
+// Keeps a function out of line, where its inlined copies would cost more
+// compile time than its calls cost at run time.
+#if defined(QUORVAN_HAS_GNU_BUILTINS)
+#define QUORVAN_NOINLINE __attribute__((noinline))
+#elif defined(_MSC_VER)
+#define QUORVAN_NOINLINE __declspec(noinline)
+#else
+#define QUORVAN_NOINLINE
 #endif
 
 namespace quorvan {
+
+// Type properties checked at compile time. GCC, Clang and MSVC all have
+// these built in, which <type_traits> itself is made of; that header alone
+// costs a unit of the core a tenth of its compile time.
+template <typename T>
+inline constexpr bool is_trivially_copyable = __is_trivially_copyable(T);
+template <typename T>
+inline constexpr bool is_standard_layout = __is_standard_layout(T);
+
+// memcpy and memset, as builtins where the compiler has them, so that the
+// core's headers need no <cstring>. As for memcpy, the pointers must be
+// valid even when `size` is 0.
+inline void copy_bytes(void* to, const void* from, std::size_t size) noexcept {
+#if defined(QUORVAN_HAS_GNU_BUILTINS)
+  __builtin_memcpy(to, from, size);
+#else
+  std::memcpy(to, from, size);
+#endif
+}
+inline void zero_bytes(void* to, std::size_t size) noexcept {
+#if defined(QUORVAN_HAS_GNU_BUILTINS)
+  __builtin_memset(to, 0, size);
+#else
+  std::memset(to, 0, size);
+#endif
+}
 
 // A 128-bit unsigned value as two words.
 struct Words {
@@ -116,14 +155,19 @@ inline Words multiply_add(std::uint64_t x, std::uint64_t y, std::uint64_t a,
   const Wide result = static_cast<Wide>(x) * y + a + b;
   return {static_cast<std::uint64_t>(result), static_cast<std::uint64_t>(result >> 64)};
 }
-
-inline Words add_with_carry(std::uint64_t a, std::uint64_t b, std::uint64_t carry) noexcept {
-  const Wide sum = static_cast<Wide>(a) + b + carry;
-  return {static_cast<std::uint64_t>(sum), static_cast<std::uint64_t>(sum >> 64)};
-}
 #endif
 
 #if defined(QUORVAN_HAS_GNU_BUILTINS)
+// Two checked adds rather than one 128-bit sum: in a loop with a call
+// nearby, GCC at -O1 was seen to keep the 128-bit sum on the stack and stall
+// on it each step; these stay in registers.
+inline Words add_with_carry(std::uint64_t a, std::uint64_t b, std::uint64_t carry) noexcept {
+  std::uint64_t partial = 0, sum = 0;
+  const bool first = __builtin_add_overflow(a, b, &partial);
+  const bool second = __builtin_add_overflow(partial, carry, &sum);
+  return {sum, static_cast<std::uint64_t>(first | second)};
+}
+
 inline unsigned count_leading_zeros(std::uint64_t x) noexcept {
   return static_cast<unsigned>(__builtin_clzll(x));
 }
@@ -147,18 +191,18 @@ inline CheckedSize checked_multiply(std::size_t a, std::size_t b) noexcept {
 namespace arithmetic {
 
 #if defined(QUORVAN_HAS_INT128) && !defined(QUORVAN_PORTABLE_ARITHMETIC)
-using native::add_with_carry;
 using native::multiply_add;
 #else
-using portable::add_with_carry;
 using portable::multiply_add;
 #endif
 
 #if defined(QUORVAN_HAS_GNU_BUILTINS) && !defined(QUORVAN_PORTABLE_ARITHMETIC)
+using native::add_with_carry;
 using native::checked_add;
 using native::checked_multiply;
 using native::count_leading_zeros;
 #else
+using portable::add_with_carry;
 using portable::checked_add;
 using portable::checked_multiply;
 using portable::count_leading_zeros;

@@ -12,8 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 
+#include "portable.h"
 #include "view.h"
 
 namespace quorvan {
@@ -61,8 +61,7 @@ struct Token {
   }
 };
 
-static_assert(std::is_standard_layout_v<Token> && std::is_trivially_copyable_v<Token>,
-              "Token crosses the C ABI");
+static_assert(is_standard_layout<Token> && is_trivially_copyable<Token>, "Token crosses the C ABI");
 
 // Token records owned by someone else (the bridge's input buffer, or a
 // test's array).

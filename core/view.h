@@ -7,7 +7,6 @@
 #define QUORVAN_VIEW_H
 
 #include <cstddef>
-#include <type_traits>
 
 namespace quorvan {
 
@@ -17,16 +16,17 @@ namespace detail {
 template <typename T>
 T&& declared() noexcept;
 
-// Whether `Container` has `data()` returning something that converts to
-// `const T*`, and `size()`.
-template <typename Container, typename T, typename = void>
-struct HasContiguousData : std::false_type {};
+// Callable only with what converts implicitly to `T`.
+template <typename T>
+void takes(T) noexcept;
+
+// void when `Container` has `data()` returning something that converts to
+// `const T*`, and `size()`; otherwise no type, which removes a template that
+// names it from overload resolution. Written without <type_traits>, which
+// costs more to parse than this whole header.
 template <typename Container, typename T>
-struct HasContiguousData<Container, T,
-                         std::void_t<decltype(declared<const Container&>().size()),
-                                     std::enable_if_t<std::is_convertible_v<
-                                         decltype(declared<const Container&>().data()), const T*>>>>
-    : std::true_type {};
+using IfContiguousData = decltype(takes<const T*>(declared<const Container&>().data()),
+                                  declared<const Container&>().size(), void());
 
 }  // namespace detail
 
@@ -35,9 +35,9 @@ class View {
  public:
   constexpr View() noexcept = default;
   constexpr View(const T* data, std::size_t size) noexcept : data_(data), size_(size) {}
-  template <typename Container,
-            typename = std::enable_if_t<!std::is_same_v<Container, View> &&
-                                        detail::HasContiguousData<Container, T>::value>>
+  // (Copying a View takes the copy constructor, which overload resolution
+  // prefers to this template.)
+  template <typename Container, typename = detail::IfContiguousData<Container, T>>
   constexpr View(const Container& c) noexcept  // NOLINT: views convert implicitly
       : data_(c.data()), size_(c.size()) {}
 
@@ -64,9 +64,7 @@ class TextView {
   // A terminated string, such as a string constant.
   constexpr TextView(const char* terminated) noexcept  // NOLINT: as a string constant converts
       : data_(terminated), size_(length_of(terminated)) {}
-  template <typename Container,
-            typename = std::enable_if_t<!std::is_same_v<Container, TextView> &&
-                                        detail::HasContiguousData<Container, char>::value>>
+  template <typename Container, typename = detail::IfContiguousData<Container, char>>
   constexpr TextView(const Container& c) noexcept  // NOLINT: views convert implicitly
       : data_(c.data()), size_(c.size()) {}
 

@@ -207,9 +207,11 @@ TEST(PortableArithmetic, AgreesWithNativeOnRandomOperands) {
     ASSERT_TRUE(product == native_product)
         << hex(x) << " * " << hex(y) << " + " << hex(a) << " + " << hex(b) << ": portable "
         << hex(product) << ", native " << hex(native_product);
-    const Words sum = portable::add_with_carry(a, b, x & 1);
-    const Words native_sum = native::add_with_carry(a, b, x & 1);
-    ASSERT_TRUE(sum == native_sum) << hex(a) << " + " << hex(b) << " + " << (x & 1) << ": portable "
+#endif
+#if defined(QUORVAN_HAS_GNU_BUILTINS)
+    const Words sum = portable::add_with_carry(a, x, y & 1);
+    const Words native_sum = native::add_with_carry(a, x, y & 1);
+    ASSERT_TRUE(sum == native_sum) << hex(a) << " + " << hex(x) << " + " << (y & 1) << ": portable "
                                    << hex(sum) << ", native " << hex(native_sum);
 #endif
 
