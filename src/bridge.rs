@@ -21,7 +21,6 @@ use crate::Diagnostic;
 const TOKENS_LOOKED_AT: usize = 3;
 
 /// The input as the core reads it, with the spans its records name.
-#[derive(Default)]
 struct Input {
     tokens: Vec<Token>,
     spans: Vec<Span>,
@@ -42,7 +41,7 @@ impl Input {
             kind,
             span,
             span_open: span,
-            ..Token::default()
+            ..Token::BLANK
         });
         self.tokens.last_mut().expect("a record was just pushed")
     }
@@ -50,7 +49,12 @@ impl Input {
     /// Flattens `stream` up to the last token the reader can look at, walking
     /// undelimited groups with an explicit stack rather than recursion.
     fn flatten(stream: TokenStream) -> Input {
-        let mut input = Input::default();
+        let mut input = Input {
+            tokens: Vec::new(),
+            spans: Vec::new(),
+            texts: Vec::new(),
+            cut: false,
+        };
         input.span(Span::call_site());
         let mut open = vec![stream.into_iter()];
         let mut taken = 0;

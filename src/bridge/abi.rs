@@ -4,7 +4,6 @@
 use std::{ffi::c_void, mem, ptr, ptr::NonNull, slice, str};
 
 /// Which macro the core should run.
-#[derive(Clone, Copy)]
 #[repr(u32)]
 pub(crate) enum Macro {
     Bytes = 0,
@@ -27,9 +26,10 @@ const STATUS_REFUSAL: u32 = 1;
 const STATUS_STOP: u32 = 2;
 const MIXED_SITE: u32 = 1;
 
-/// One input record. `Default` gives the fields a record's kind does not use.
+/// One input record. `Token::BLANK` gives the fields a record's kind does not
+/// use. (No derives in these records: each derived impl costs every clean
+/// build its checks.)
 #[repr(C)]
-#[derive(Default)]
 pub(super) struct Token {
     pub kind: u8,
     pub delimiter: u8,
@@ -41,9 +41,21 @@ pub(super) struct Token {
     pub text_size: usize,
 }
 
+impl Token {
+    pub const BLANK: Token = Token {
+        kind: 0,
+        delimiter: 0,
+        reserved: [0; 2],
+        ch: 0,
+        span: 0,
+        span_open: 0,
+        text_data: None,
+        text_size: 0,
+    };
+}
+
 /// What the core writes back besides the bytes.
 #[repr(C)]
-#[derive(Default)]
 struct Outcome {
     span: u32,
     resolution: u32,
@@ -84,7 +96,8 @@ unsafe extern "C" fn room(context: *mut c_void, size: usize) -> *mut u8 {
 }
 
 /// What one call of the core comes to.
-#[derive(Debug, PartialEq)]
+// Compared only in tests.
+#[cfg_attr(test, derive(Debug, PartialEq))]
 pub(super) enum Expansion {
     Bytes(Vec<u8>),
     /// The message, the index of its span and whether the path's first colon
@@ -97,7 +110,12 @@ pub(super) enum Expansion {
 pub(super) fn run(which: Macro, tokens: &[Token], cut: bool, token_size: usize) -> Expansion {
     let mut bytes = Vec::new();
     let context = (&mut bytes as *mut Vec<u8>).cast();
-    let mut outcome = Outcome::default();
+    let mut outcome = Outcome {
+        span: 0,
+        resolution: 0,
+        message_data: None,
+        message_size: 0,
+    };
     let output = Output { context, room };
     // SAFETY: the core reads `tokens.len()` records, and the texts they point
     // at, which the caller keeps alive; it calls `room` only during the call,

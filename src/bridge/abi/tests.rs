@@ -27,7 +27,7 @@ fn record(kind: u8, span: u32, text: &'static str) -> Token {
         span_open,
         text_data,
         text_size,
-        ..Token::default()
+        ..Token::BLANK
     }
 }
 
