@@ -5,26 +5,25 @@
 namespace quorvan {
 namespace {
 
-struct CodePointRange {
-  char32_t first;
-  char32_t last;
-};
-
+// Each table holds its ranges' first and last code points in turn, then the
+// literal's closing 0.
 #include "xid_tables.inc"
 
 template <std::size_t N>
-bool in_ranges(const CodePointRange (&ranges)[N], char32_t c) noexcept {
+bool in_ranges(const char32_t (&bounds)[N], char32_t c) noexcept {
+  static_assert(N % 2 == 1, "pairs of bounds and the closing 0");
+  constexpr std::size_t kRanges = N / 2;
   // The first range whose end is not below c is the only one that can hold it.
-  std::size_t low = 0, high = N;
+  std::size_t low = 0, high = kRanges;
   while (low < high) {
     const std::size_t middle = low + (high - low) / 2;
-    if (ranges[middle].last < c) {
+    if (bounds[2 * middle + 1] < c) {
       low = middle + 1;
     } else {
       high = middle;
     }
   }
-  return low != N && ranges[low].first <= c;
+  return low != kRanges && bounds[2 * low] <= c;
 }
 
 // Decodes one UTF-8 scalar value at `text[pos]` and advances `pos`; returns
