@@ -1,4 +1,5 @@
 // A translation unit of the core as the crate builds it: the big integer
-// alone, since it takes about as long to compile as every other source
-// together (core.cpp).
+// alone, its conversion of long decimals by halves included, since it takes
+// about as long to compile as every other source together (core.cpp).
 #include "../big_unsigned.cpp"
+#include "../long_decimal.cpp"
