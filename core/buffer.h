@@ -103,12 +103,15 @@ class Buffer {
 
  private:
   // Kept out of push_back so that its common path stays small enough to
-  // inline at every optimisation level.
-  void grow_and_push(const T& value) {
+  // inline at every optimisation level; and out of line itself, since it
+  // runs only as the buffer doubles, while each inlined copy (its throw
+  // with it) is compiled again. `value` by value: a copy made before the
+  // elements move, and no address of the caller's variable, which would
+  // keep that variable in memory through the caller's loop.
+  QUORVAN_NOINLINE void grow_and_push(T value) {
     if (capacity_ > ~std::size_t{0} / 2) throw std::bad_alloc();
-    const T kept = value;  // `value` may be one of the elements about to move
     reserve(capacity_ < 4 ? 4 : 2 * capacity_);
-    data_[size_++] = kept;
+    data_[size_++] = value;
   }
 
   static void copy(T* to, const T* from, std::size_t count) noexcept {

@@ -2,29 +2,34 @@
 
 #include <cstddef>
 
+#include "portable.h"
+
 namespace quorvan {
 namespace {
 
-struct CodePointRange {
-  char32_t first;
-  char32_t last;
-};
-
+// Each table holds its ranges' first and last code points in turn, then the
+// literal's closing 0.
 #include "xid_tables.inc"
 
 template <std::size_t N>
-bool in_ranges(const CodePointRange (&ranges)[N], char32_t c) noexcept {
+constexpr std::size_t range_count(const char32_t (&)[N]) noexcept {
+  static_assert(N % 2 == 1, "pairs of bounds and the closing 0");
+  return N / 2;
+}
+
+// Out of line: is_identifier would otherwise hold four copies of the search.
+QUORVAN_NOINLINE bool in_ranges(const char32_t* bounds, std::size_t ranges, char32_t c) noexcept {
   // The first range whose end is not below c is the only one that can hold it.
-  std::size_t low = 0, high = N;
+  std::size_t low = 0, high = ranges;
   while (low < high) {
     const std::size_t middle = low + (high - low) / 2;
-    if (ranges[middle].last < c) {
+    if (bounds[2 * middle + 1] < c) {
       low = middle + 1;
     } else {
       high = middle;
     }
   }
-  return low != N && ranges[low].first <= c;
+  return low != ranges && bounds[2 * low] <= c;
 }
 
 // Decodes one UTF-8 scalar value at `text[pos]` and advances `pos`; returns
@@ -63,8 +68,10 @@ bool decode_utf8(TextView text, std::size_t& pos, char32_t& out) noexcept {
 
 }  // namespace
 
-bool is_xid_start(char32_t c) noexcept { return in_ranges(kXidStart, c); }
-bool is_xid_continue(char32_t c) noexcept { return in_ranges(kXidContinue, c); }
+bool is_xid_start(char32_t c) noexcept { return in_ranges(kXidStart, range_count(kXidStart), c); }
+bool is_xid_continue(char32_t c) noexcept {
+  return in_ranges(kXidContinue, range_count(kXidContinue), c);
+}
 
 bool is_identifier(TextView text) noexcept {
   std::size_t pos = 0;

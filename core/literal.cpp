@@ -2,6 +2,7 @@
 
 #include "integer_text.h"
 #include "move.h"
+#include "portable.h"
 
 namespace quorvan {
 namespace {
@@ -13,8 +14,10 @@ class ReadingCursor {
  public:
   explicit ReadingCursor(TokenView tokens) noexcept : tokens_(tokens) {}
 
-  // The next token, or nullptr at the end of the input.
-  const Token* next() noexcept {
+  // The next token, or nullptr at the end of the input. Out of line: the
+  // reader calls it at four places, and the compilers inline each with its
+  // group skipping, at a cost to compile far above that of the calls.
+  QUORVAN_NOINLINE const Token* next() noexcept {
     while (pos_ < tokens_.size()) {
       const Token& t = tokens_[pos_++];
       if (t.kind == TokenKind::GroupClose || t.is_group_open(Delimiter::None)) continue;

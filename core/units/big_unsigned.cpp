@@ -1,4 +1,5 @@
-// A translation unit of the core as the crate builds it: the big integer
-// alone, since it takes about as long to compile as every other source
-// together (core.cpp).
+// A translation unit of the core as the crate builds it: the big integer's
+// conversions from digits, long decimals by halves included, since they take
+// about as long to compile as every other source together (core.cpp).
 #include "../big_unsigned.cpp"
+#include "../long_decimal.cpp"
