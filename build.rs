@@ -8,14 +8,14 @@
 mod buildscript;
 
 fn main() {
-    let manifest_dir = std::env::var("CARGO_MANIFEST_DIR").unwrap_or_default();
-    buildscript::build(&(manifest_dir.clone() + "/core"));
+    let manifest_dir = buildscript::var("CARGO_MANIFEST_DIR");
+    buildscript::build(buildscript::rules::cat(&[manifest_dir, "/core"]));
     // The compile-error tests' fixture crates are nested crates, which cargo
     // leaves out of the published package: there those tests are ignored.
     // Said after the build, which prints nothing but why when it fails.
-    let fixtures = manifest_dir + "/tests/compile_fail/Cargo.toml";
+    let fixtures = buildscript::rules::cat(&[manifest_dir, "/tests/compile_fail/Cargo.toml"]);
     println!("cargo:rustc-check-cfg=cfg(quorvan_no_fixtures)");
-    if !std::path::Path::new(&fixtures).is_file() {
+    if !std::path::Path::new(fixtures).is_file() {
         println!("cargo:rustc-cfg=quorvan_no_fixtures");
     }
 }

@@ -8,15 +8,16 @@ use std::fs::File;
 use std::io::{Read, Write};
 use std::mem::ManuallyDrop;
 
+use super::rules::{after, split, split_at, words};
+
 /// A token taken from the jobserver, given back when dropped. The file is
-/// left open: the script ends soon, and closing it would compile std's
-/// checks of a closing descriptor into every clean build.
+/// never closed, like all else the script opens (see mod.rs).
 pub struct Token(ManuallyDrop<File>, u8);
 
 impl Drop for Token {
     fn drop(&mut self) {
         // Nothing more can be done if this fails.
-        let _ = self.0.write(&[self.1]);
+        let _ = ManuallyDrop::new(self.0.write(&[self.1]));
     }
 }
 
@@ -24,27 +25,33 @@ impl Drop for Token {
 /// `--jobserver-auth=fifo:PATH` or `--jobserver-auth=R,W` (`--jobserver-fds`
 /// in older makes) in `CARGO_MAKEFLAGS` names.
 pub fn try_acquire() -> Option<Token> {
-    let mut path = String::new();
-    let mut words = Vec::new();
-    super::rules::split(&super::var("CARGO_MAKEFLAGS"), &mut words);
-    for word in words.iter() {
-        let auth = match word.strip_prefix("--jobserver-auth=") {
-            Some(auth) => auth,
-            None => word.strip_prefix("--jobserver-fds=").unwrap_or_default(),
+    let mut path = "";
+    let mut flags = words();
+    split(super::var("CARGO_MAKEFLAGS"), &mut flags);
+    let mut flags: &[&str] = &flags;
+    while let [flag, more @ ..] = flags {
+        flags = more;
+        let auth = match (
+            after(flag, "--jobserver-auth="),
+            after(flag, "--jobserver-fds="),
+        ) {
+            (Some(auth), _) | (None, Some(auth)) => auth,
+            (None, None) => "",
         };
-        if let Some(fifo) = auth.strip_prefix("fifo:") {
-            path = fifo.to_string();
-        } else {
-            let mut fds = Vec::new();
-            super::rules::split_at(auth, |byte| byte == b',', &mut fds);
-            if fds.len() == 2 {
-                path = super::rules::cat(&["/proc/self/fd/", &fds[0]]);
-            }
+        let mut fds = words();
+        split_at(auth, b",", &mut fds);
+        if let Some(fifo) = after(auth, "fifo:") {
+            path = fifo;
+        } else if fds.len() == 2 {
+            path = super::rules::cat(&["/proc/self/fd/", fds[0]]);
         }
     }
-    let mut jobserver = open_nonblocking(&path)?;
+    let mut jobserver = match open_nonblocking(path) {
+        Some(file) => file,
+        None => return None,
+    };
     let mut byte = [0];
-    match jobserver.read(&mut byte) {
+    match &*ManuallyDrop::new(jobserver.read(&mut byte)) {
         Ok(1) => Some(Token(jobserver, byte[0])),
         _ => None,
     }
@@ -71,18 +78,19 @@ fn open_nonblocking(path: &str) -> Option<ManuallyDrop<File>> {
     {
         use std::os::unix::fs::{FileTypeExt, OpenOptionsExt};
         let mut options = std::fs::OpenOptions::new();
-        let file = match options
-            .read(true)
-            .write(true)
-            .custom_flags(0o4000)
-            .open(path)
-        {
+        options.read(true).write(true).custom_flags(0o4000);
+        let file = match options.open(path) {
             Ok(file) => ManuallyDrop::new(file),
-            Err(_error) => return None,
+            Err(e) => {
+                std::mem::forget(e);
+                return None;
+            }
         };
-        // A descriptor number cargo did not hand down may be any file here.
-        if file.metadata().ok()?.file_type().is_fifo() {
-            return Some(file);
+        // A descriptor number cargo did not hand down may be any file.
+        if let Ok(metadata) = &*ManuallyDrop::new(file.metadata()) {
+            if metadata.file_type().is_fifo() {
+                return Some(file);
+            }
         }
     }
     let _ = path;

@@ -1,21 +1,30 @@
 //! Compiles the C++ core and links it into the macro crate.
 //!
 //! Every clean build of every crate that uses the macros compiles this first,
-//! so it is short and asks std for few generic instantiations: each one used
-//! is compiled into the script again (bench/build-script-cost). GCC and Clang
-//! are called directly; only MSVC hosts go through the `cc` crate, which knows
-//! how Visual Studio is installed.
+//! so it is kept cheap to compile (bench/build-script-cost): few of std's
+//! generics (loops walk slices by pattern, not by iterator), and nothing is
+//! ever dropped. A value to drop costs the most, in its drop glue and in a
+//! cleanup path for every call that could unwind while it lives; the script
+//! ends soon anyway. GCC and Clang are called directly; only MSVC hosts go
+//! through the `cc` crate, which knows how Visual Studio is installed.
+
+// The forms these lints prefer each compile one more generic of std's.
+#![allow(
+    clippy::manual_map,
+    clippy::manual_unwrap_or_default,
+    clippy::question_mark
+)]
 
 mod jobserver;
 #[cfg(target_env = "msvc")]
 mod msvc;
 pub mod rules;
 
-use std::io::{self, Write};
+use std::io::{Result, Write};
 use std::mem::ManuallyDrop;
 use std::process::{Command, Output, Stdio};
 
-use rules::{cat, split};
+use rules::{cat, push_all, split, words, Words};
 
 /// The units in `core/units/`, each a list of `#include`s, compiled where
 /// they are so that a compiler cache sees the same paths from every target
@@ -25,7 +34,7 @@ const UNITS: [&str; 2] = ["big_unsigned", "core"];
 /// Builds the core in the folder `core` and prints cargo's instructions, or
 /// prints why it cannot and exits. Either way, every compiler it started has
 /// ended and the jobserver token it took is back.
-pub fn build(core: &str) {
+pub fn build(core: &'static str) {
     let host = rules::Host {
         os: var("CARGO_CFG_TARGET_OS"),
         env: var("CARGO_CFG_TARGET_ENV"),
@@ -33,54 +42,65 @@ pub fn build(core: &str) {
         arch: var("CARGO_CFG_TARGET_ARCH"),
     };
     // Printed once the core is built, so that a failed build shows only why.
-    let mut out = cat(&["cargo:rerun-if-changed=", core, "\n"]);
-    compile(&mut out, &host, core, &var("OUT_DIR"));
-    print!("{out}");
+    let mut out = words();
+    instruct(&mut out, "rerun-if-changed=", core);
+    compile(&mut out, &host, core, var("OUT_DIR"));
+    let _ = ManuallyDrop::new(std::io::stdout().write_all(cat(&out).as_bytes()));
 }
 
-/// A variable's value, empty when unset.
-fn var(name: &str) -> String {
-    std::env::var(name).unwrap_or_default()
+/// A variable's value, empty when unset or not Unicode.
+pub fn var(name: &str) -> &'static str {
+    match value(name) {
+        Some(value) => value,
+        None => "",
+    }
 }
 
-fn instruct(out: &mut String, key: &str, value: &str) {
-    out.push_str(&cat(&["cargo:", key, value, "\n"]));
+fn value(name: &str) -> Option<&'static str> {
+    match &*ManuallyDrop::new(std::env::var(name)) {
+        Ok(value) => Some(cat(&[value])),
+        Err(_) => None,
+    }
 }
 
-fn fail(why: std::fmt::Arguments) -> ! {
-    eprintln!("error: {why}");
+fn instruct(out: &mut Words, key: &'static str, value: &'static str) {
+    push_all(out, &["cargo:", key, value, "\n"]);
+}
+
+fn fail(why: &[&str]) -> ! {
+    show(cat(&["error: ", cat(why), "\n"]).as_bytes());
     std::process::exit(1)
+}
+
+fn show(text: &[u8]) {
+    let _ = ManuallyDrop::new(std::io::stderr().write_all(text));
 }
 
 /// The values of a variable's forms that are set, most specific last, as
 /// `cc` reads them: `CXX`, `HOST_CXX` (`TARGET_CXX` when the build script's
 /// target is not its host), `CXX_x86_64_unknown_linux_gnu`,
 /// `CXX_x86_64-unknown-linux-gnu`. Cargo reruns the build when any changes.
-fn forms(out: &mut String, name: &str) -> Vec<String> {
+fn forms(out: &mut Words, name: &'static str) -> Words {
     let target = var("TARGET");
     let kind = if var("HOST") == target {
         "HOST_"
     } else {
         "TARGET_"
     };
-    let mut underscored = target.clone().into_bytes();
-    for byte in underscored.iter_mut() {
-        if *byte == b'-' || *byte == b'.' {
-            *byte = b'_';
-        }
-    }
-    let underscored = String::from_utf8(underscored).unwrap_or_default();
-    let mut values = Vec::new();
-    for form in [
+    let mut parts = words();
+    rules::split_at(target, b"-.", &mut parts);
+    let underscored = rules::join(&parts, "_");
+    let mut forms: &[&str] = &[
         name,
-        &cat(&[kind, name]),
-        &cat(&[name, "_", &underscored]),
-        &cat(&[name, "_", &target]),
-    ]
-    .iter()
-    {
+        cat(&[kind, name]),
+        cat(&[name, "_", underscored]),
+        cat(&[name, "_", target]),
+    ];
+    let mut values = words();
+    while let [form, more @ ..] = forms {
+        forms = more;
         instruct(out, "rerun-if-env-changed=", form);
-        if let Ok(value) = std::env::var(form) {
+        if let Some(value) = value(form) {
             values.push(value);
         }
     }
@@ -88,24 +108,27 @@ fn forms(out: &mut String, name: &str) -> Vec<String> {
 }
 
 #[cfg(target_env = "msvc")]
-fn compile(_: &mut String, host: &rules::Host, core: &str, _: &str) {
+fn compile(_: &mut Words, host: &rules::Host, core: &str, _: &str) {
     let mut build = cc::Build::new();
     if let Err(e) = msvc::configure(&mut build) {
-        let message = rules::no_compiler_message(host, "cl.exe");
-        fail(format_args!("{message}\n({e})"));
+        fail(&[
+            rules::no_compiler_message(host, "cl.exe"),
+            "\n(",
+            &e.to_string(),
+            ")",
+        ]);
     }
-    for unit in UNITS.iter() {
-        build.file(cat(&[core, "/units/", unit, ".cpp"]));
-    }
+    build.file(cat(&[core, "/units/", UNITS[0], ".cpp"]));
+    build.file(cat(&[core, "/units/", UNITS[1], ".cpp"]));
     if let Err(e) = build.try_compile("quorvan_core") {
-        fail(format_args!("cannot build the C++ core: {e}"));
+        fail(&["cannot build the C++ core: ", &e.to_string()]);
     }
 }
 
 #[cfg(not(target_env = "msvc"))]
-fn compile(out: &mut String, host: &rules::Host, core: &str, out_dir: &str) {
+fn compile(out: &mut Words, host: &rules::Host, core: &str, out_dir: &'static str) {
     if out_dir.is_empty() {
-        fail(format_args!("OUT_DIR is not set; build with cargo"));
+        fail(&["OUT_DIR is not set; build with cargo"]);
     }
     let cxx = compiler(out, host);
     if host.os == "macos" {
@@ -113,49 +136,50 @@ fn compile(out: &mut String, host: &rules::Host, core: &str, out_dir: &str) {
     }
     // The user's flags come last, so they can override ours: every form that
     // is set, the most specific last, as `cc` joins them.
-    let mut flags = rules::gnu_flags(host, &var("MACOSX_DEPLOYMENT_TARGET"));
-    for value in forms(out, "CXXFLAGS").iter() {
+    let mut flags = rules::gnu_flags(host, var("MACOSX_DEPLOYMENT_TARGET"));
+    let mut cxxflags: &[&str] = &forms(out, "CXXFLAGS");
+    while let [value, more @ ..] = cxxflags {
+        cxxflags = more;
         split(value, &mut flags);
     }
-    let mut compiles = Vec::new();
-    let mut objects = Vec::new();
-    for unit in UNITS.iter() {
-        objects.push(cat(&["quorvan_", unit, ".o"]));
-        let mut compile = command(&cxx);
-        compile
-            .args(&flags)
-            .arg("-c")
-            .arg(cat(&[core, "/units/", unit, ".cpp"]));
-        compile
-            .arg("-o")
-            .arg(cat(&[out_dir, "/quorvan_", unit, ".o"]));
-        compiles.push(compile);
-    }
-    compile_units(&mut compiles);
+    let objects = [object(UNITS[0]), object(UNITS[1])];
+    let compile = |i: usize| {
+        let mut words = words();
+        push_all(&mut words, &cxx);
+        push_all(&mut words, &flags);
+        let source = cat(&[core, "/units/", UNITS[i], ".cpp"]);
+        push_all(
+            &mut words,
+            &["-c", source, "-o", cat(&[out_dir, "/", objects[i]])],
+        );
+        words
+    };
+    compile_units(&[compile(0), compile(1)]);
     instruct(out, "rustc-link-search=native=", out_dir);
     if host.vendor == "apple" {
-        // Apple's linker takes no object through `-l`.
-        let (mut archiving, _) = rules::tool_command(&last(out, "AR"), "", "");
-        if archiving.is_empty() {
-            archiving.push("ar".to_string());
-        }
+        // Apple's linker takes no object through `-l`. `ar` adds to an
+        // archive that is there.
         let archive = cat(&[out_dir, "/libquorvan_core.a"]);
-        // `ar` adds to an archive that is there.
-        let _ = std::fs::remove_file(&archive);
-        archiving.push("crs".to_string());
-        archiving.push(archive);
-        for object in objects.iter() {
-            archiving.push(cat(&[out_dir, "/", object]));
+        let _ = ManuallyDrop::new(std::fs::remove_file(archive));
+        let mut archiving = rules::tool_command(rules::last(&forms(out, "AR")), "", "").0;
+        if archiving.is_empty() {
+            archiving.push("ar");
         }
-        let mut archiving = command(&archiving);
-        finished(archiving.output(), &archiving);
+        push_all(&mut archiving, &["crs", archive]);
+        push_all(
+            &mut archiving,
+            &[
+                cat(&[out_dir, "/", objects[0]]),
+                cat(&[out_dir, "/", objects[1]]),
+            ],
+        );
+        finished(&ManuallyDrop::new(command(&archiving).output()), &archiving);
         instruct(out, "rustc-link-lib=static=", "quorvan_core");
     } else {
         // Elsewhere the objects go to the linker as they are (`-l:NAME`), and
         // no archiver runs: bfd's loads every linker plugin, LLVM's too.
-        for object in objects.iter() {
-            instruct(out, "rustc-link-lib=static:+verbatim=", object);
-        }
+        instruct(out, "rustc-link-lib=static:+verbatim=", objects[0]);
+        instruct(out, "rustc-link-lib=static:+verbatim=", objects[1]);
     }
     // A MinGW host's compiler must load the macro with no MinGW DLL on its
     // path, so the runtime is linked in from the compiler's own folder, where
@@ -163,128 +187,125 @@ fn compile(out: &mut String, host: &rules::Host, core: &str, out_dir: &str) {
     let windows = host.os == "windows";
     let libcxx =
         rules::chooses_libcxx(&cxx, &flags) || (windows && library_dir(&cxx, "stdc++").is_empty());
-    let name = rules::runtime(host, forms(out, "CXXSTDLIB").pop(), libcxx);
+    let name = rules::runtime(host, &forms(out, "CXXSTDLIB"), libcxx);
     if windows && !name.is_empty() {
-        let dir = library_dir(&cxx, &name);
+        let dir = library_dir(&cxx, name);
         if !dir.is_empty() {
-            instruct(out, "rustc-link-search=native=", &dir);
+            instruct(out, "rustc-link-search=native=", dir);
         }
-        instruct(out, "rustc-link-lib=static=", &name);
+        instruct(out, "rustc-link-lib=static=", name);
     } else if !name.is_empty() {
-        instruct(out, "rustc-link-lib=", &name);
+        instruct(out, "rustc-link-lib=", name);
     }
 }
 
-/// A variable's most specific form that is set, empty when none is.
-fn last(out: &mut String, name: &str) -> String {
-    forms(out, name).pop().unwrap_or_default()
+fn object(unit: &str) -> &'static str {
+    cat(&["quorvan_", unit, ".o"])
 }
 
 /// The compiler's words: from `CXX`'s most specific form that is set, else
 /// the first of c++, g++ and clang++ that runs; behind the wrapper `cc` would
 /// put in front. Fails, before any compile, when there is none.
-fn compiler(out: &mut String, host: &rules::Host) -> Vec<String> {
-    let mut cxx = last(out, "CXX");
-    let mut words = Vec::new();
-    split(&cxx, &mut words);
+fn compiler(out: &mut Words, host: &rules::Host) -> Words {
+    let mut cxx = rules::last(&forms(out, "CXX"));
     // A compiler found by running it need not be run again below.
-    let named = !words.is_empty();
-    for name in ["c++", "g++", "clang++"].iter() {
-        if words.is_empty() && runs(name) {
-            cxx = name.to_string();
-            words.push(cxx.clone());
+    let named = !cxx.is_empty();
+    let mut found: &[&str] = if named {
+        &[]
+    } else {
+        &["c++", "g++", "clang++"]
+    };
+    while let [name, more @ ..] = found {
+        found = more;
+        if runs(name) {
+            (cxx, found) = (name, &[]);
         }
     }
     instruct(out, "rerun-if-env-changed=", "RUSTC_WRAPPER");
     instruct(out, "rerun-if-env-changed=", "CC_KNOWN_WRAPPER_CUSTOM");
     let wrapper = var("RUSTC_WRAPPER");
-    let (words, compiler) = rules::tool_command(&cxx, &wrapper, &var("CC_KNOWN_WRAPPER_CUSTOM"));
-    match words.get(compiler) {
-        None => fail(format_args!(
-            "{}",
-            rules::no_compiler_message(host, "c++, g++, clang++")
-        )),
-        Some(program) if named && !runs(program) => fail(format_args!(
-            "{}",
-            rules::no_compiler_message(host, program)
-        )),
-        Some(_) => words,
+    let (words, program) = rules::tool_command(cxx, wrapper, var("CC_KNOWN_WRAPPER_CUSTOM"));
+    if words.len() <= program {
+        fail(&[rules::no_compiler_message(host, "c++, g++, clang++")]);
     }
+    if named && !runs(words[program]) {
+        fail(&[rules::no_compiler_message(host, words[program])]);
+    }
+    words
 }
 
-/// A command of `words`, its output captured. Never dropped, as the script
-/// ends soon after: dropping one compiles std's cleanup of it into every
-/// clean build.
-fn command(words: &[String]) -> ManuallyDrop<Command> {
-    let mut command = ManuallyDrop::new(Command::new(&words[0]));
-    command
-        .args(&words[1..])
-        .stdout(Stdio::piped())
-        .stderr(Stdio::piped());
+/// A command of `words`, its output captured.
+fn command(words: &[&str]) -> ManuallyDrop<Command> {
+    let mut command = ManuallyDrop::new(Command::new(words[0]));
+    let mut args = &words[1..];
+    while let [arg, more @ ..] = args {
+        args = more;
+        command.arg(arg);
+    }
+    command.stdout(Stdio::piped()).stderr(Stdio::piped());
     command
 }
 
 /// Whether `program` is a compiler that runs.
 fn runs(program: &str) -> bool {
-    command(&[program.to_string(), "--version".to_string()])
-        .output()
-        .is_ok()
+    let mut probe = command(&[program, "--version"]);
+    probe.stdout(Stdio::null()).stderr(Stdio::null());
+    ManuallyDrop::new(probe.status()).is_ok()
 }
 
-/// Runs the two compiles: the first beside the second while the jobserver
-/// has a token to spare, else one after the other. The first is waited for
-/// whatever becomes of the second, so the token goes back with no compiler
-/// left running. Then shows the compilers' messages up to the first that
-/// failed, and fails with it.
-#[cfg(not(target_env = "msvc"))]
-fn compile_units(compiles: &mut [ManuallyDrop<Command>]) {
+/// Runs the two compiles: the second beside the first while the jobserver
+/// has a token to spare, else after it. The first is waited for whatever
+/// becomes of the second, so the token goes back with no compiler left
+/// running. Then shows the compilers' messages up to the first that failed,
+/// and fails with it.
+fn compile_units(compiles: &[Words; 2]) {
     let token = jobserver::try_acquire();
-    let mut second = None;
-    let first = match token {
-        None => compiles[0].output(),
-        Some(_) => match compiles[0].spawn() {
-            Ok(child) => {
-                let child = ManuallyDrop::new(child);
-                second = Some(compiles[1].output());
-                ManuallyDrop::into_inner(child).wait_with_output()
-            }
-            Err(e) => Err(e),
-        },
-    };
+    let first = ManuallyDrop::new(command(&compiles[0]).spawn());
+    let second = ManuallyDrop::new(match token {
+        Some(_) => Some(command(&compiles[1]).output()),
+        None => None,
+    });
+    let first = ManuallyDrop::new(match ManuallyDrop::into_inner(first) {
+        Ok(child) => child.wait_with_output(),
+        Err(e) => Err(e),
+    });
     drop(token);
-    finished(first, &compiles[0]);
-    finished(second.unwrap_or_else(|| compiles[1].output()), &compiles[1]);
+    finished(&first, &compiles[0]);
+    match &*second {
+        Some(second) => finished(second, &compiles[1]),
+        None => finished(
+            &ManuallyDrop::new(command(&compiles[1]).output()),
+            &compiles[1],
+        ),
+    }
 }
 
-/// Shows what `command` printed; fails when it failed.
-fn finished(output: io::Result<Output>, command: &Command) {
+/// Shows what the command of `words` printed; fails when it failed.
+fn finished(output: &Result<Output>, words: &[&'static str]) {
     let output = match output {
         Ok(output) => output,
-        Err(e) => fail(format_args!("cannot run `{command:?}`: {e}")),
+        Err(_) => fail(&["cannot run `", rules::join(words, " "), "`"]),
     };
     let failed = !output.status.success();
     if failed {
-        let _ = io::stderr().write_all(&output.stdout);
+        show(&output.stdout);
     }
-    let _ = io::stderr().write_all(&output.stderr);
+    show(&output.stderr);
     if failed {
-        fail(format_args!("`{command:?}` failed ({})", output.status));
+        fail(&["`", rules::join(words, " "), "` failed"]);
     }
 }
 
 /// The folder of the compiler's own `lib<name>.a`, empty where it has none:
 /// a file the compiler does not know is printed back as its bare name.
-fn library_dir(cxx: &[String], name: &str) -> String {
+fn library_dir(cxx: &[&str], name: &str) -> &'static str {
     let mut probe = command(cxx);
-    let printed = match probe
-        .arg(cat(&["-print-file-name=lib", name, ".a"]))
-        .output()
-    {
-        Ok(output) => String::from_utf8(output.stdout).unwrap_or_default(),
-        Err(_) => String::new(),
-    };
-    let dir = std::path::Path::new(&printed).parent();
-    dir.and_then(std::path::Path::to_str)
-        .unwrap_or_default()
-        .to_string()
+    probe.arg(cat(&["-print-file-name=lib", name, ".a"]));
+    match &*ManuallyDrop::new(probe.output()) {
+        Ok(output) => match std::str::from_utf8(&output.stdout) {
+            Ok(printed) => rules::folder(cat(&[printed])),
+            Err(_) => "",
+        },
+        Err(_) => "",
+    }
 }

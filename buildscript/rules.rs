@@ -1,44 +1,82 @@
 //! What the build decides from the host and the variables, as the `cc` crate
-//! decides it where the two overlap.
+//! decides it where the two overlap; and the text the script works in.
 
-use std::path::Path;
+// As in mod.rs: `unwrap_or_default` would be one more generic to compile.
+#![allow(clippy::manual_unwrap_or_default)]
+
+use std::mem::ManuallyDrop;
 
 /// The host of the build, for which a proc macro is always compiled: cargo's
 /// `CARGO_CFG_TARGET_*`.
 pub struct Host {
-    pub os: String,
-    pub env: String,
-    pub vendor: String,
-    pub arch: String,
+    pub os: &'static str,
+    pub env: &'static str,
+    pub vendor: &'static str,
+    pub arch: &'static str,
 }
 
-/// The wrappers `cc` knows that cache C++ as a `RUSTC_WRAPPER` too.
-const CACHES: [&str; 4] = ["sccache", "cachepot", "buildcache", "kache"];
+/// Words of a command line, or text to print; never freed (see mod.rs).
+pub type Words = ManuallyDrop<Vec<&'static str>>;
 
-/// The parts, joined.
-pub fn cat(parts: &[&str]) -> String {
-    let mut text = String::new();
-    for part in parts.iter() {
+pub fn words() -> Words {
+    ManuallyDrop::new(Vec::new())
+}
+
+/// The parts joined, in text that lives to the end of the script.
+pub fn cat(mut parts: &[&str]) -> &'static str {
+    let mut text = ManuallyDrop::new(String::new());
+    while let [part, more @ ..] = parts {
+        parts = more;
         text.push_str(part);
     }
-    text
+    match std::str::from_utf8(ManuallyDrop::into_inner(text).into_bytes().leak()) {
+        Ok(text) => text,
+        Err(_) => "",
+    }
+}
+
+/// The words, `between` each two.
+pub fn join(mut words: &[&'static str], between: &'static str) -> &'static str {
+    let mut parts = self::words();
+    while let [word, more @ ..] = words {
+        words = more;
+        parts.push(word);
+        if !more.is_empty() {
+            parts.push(between);
+        }
+    }
+    cat(&parts)
+}
+
+pub fn push_all(words: &mut Words, mut more: &[&'static str]) {
+    while let [word, rest @ ..] = more {
+        more = rest;
+        words.push(word);
+    }
+}
+
+/// The last of `words`, empty when there is none.
+pub fn last(words: &[&'static str]) -> &'static str {
+    match words {
+        [.., last] => last,
+        [] => "",
+    }
 }
 
 /// Appends the words of `text`, split on ASCII whitespace, to `words`.
-pub fn split(text: &str, words: &mut Vec<String>) {
-    split_at(text, |byte| byte.is_ascii_whitespace(), words);
+pub fn split(text: &'static str, words: &mut Words) {
+    split_at(text, b" \t\n\x0c\r", words);
 }
 
-/// Appends the runs of `text` between the bytes that `apart` marks, the
-/// empty ones left out, to `words`.
-pub fn split_at(text: &str, apart: fn(u8) -> bool, words: &mut Vec<String>) {
+/// Appends the runs of `text` between any of the bytes `apart`, the empty
+/// ones left out, to `words`.
+pub fn split_at(text: &'static str, apart: &[u8], words: &mut Words) {
     let bytes = text.as_bytes();
-    let mut start = 0;
-    let mut end = 0;
+    let (mut start, mut end) = (0, 0);
     while end <= bytes.len() {
-        if end == bytes.len() || apart(bytes[end]) {
+        if end == bytes.len() || apart.contains(&bytes[end]) {
             if start < end {
-                words.push(text[start..end].to_string());
+                words.push(&text[start..end]);
             }
             start = end + 1;
         }
@@ -46,43 +84,92 @@ pub fn split_at(text: &str, apart: fn(u8) -> bool, words: &mut Vec<String>) {
     }
 }
 
-/// Whether `program`'s file name, less its extension, is one of `names` in
-/// any case.
-fn named(program: &str, names: &[&str]) -> bool {
-    let stem = Path::new(program)
-        .file_stem()
-        .and_then(std::ffi::OsStr::to_str);
-    let stem = stem.unwrap_or_default().to_ascii_lowercase();
-    for name in names.iter() {
-        if stem == name.to_ascii_lowercase() {
+/// `text` less `prefix`, if it begins so.
+pub fn after(text: &'static str, prefix: &str) -> Option<&'static str> {
+    let (mut rest, mut wanted) = (text.as_bytes(), prefix.as_bytes());
+    while let ([byte, more @ ..], [expected, others @ ..]) = (rest, wanted) {
+        if byte != expected {
+            return None;
+        }
+        (rest, wanted) = (more, others);
+    }
+    match wanted {
+        [] => Some(&text[prefix.len()..]),
+        _ => None,
+    }
+}
+
+/// Where the file name in `path` begins: after the last slash.
+fn file_name_start(path: &str) -> usize {
+    let mut start = path.len();
+    while start > 0 && !matches!(path.as_bytes()[start - 1], b'/' | b'\\') {
+        start -= 1;
+    }
+    start
+}
+
+/// The folder part of `path`, empty when it has none.
+pub fn folder(path: &'static str) -> &'static str {
+    &path[..file_name_start(path).saturating_sub(1)]
+}
+
+/// Whether `program`'s file name, less its extension (after a dot that does
+/// not begin it), is one of `names` in any case.
+fn named(program: &'static str, mut names: &[&str]) -> bool {
+    let file = &program.as_bytes()[file_name_start(program)..];
+    let mut stem = file.len();
+    while stem > 1 && file[stem - 1] != b'.' {
+        stem -= 1;
+    }
+    let stem = &file[..if stem > 1 { stem - 1 } else { file.len() }];
+    while let [name, more @ ..] = names {
+        names = more;
+        if !name.is_empty() && same_in_any_case(stem, name.as_bytes()) {
             return true;
         }
     }
     false
 }
 
+fn same_in_any_case(mut a: &[u8], mut b: &[u8]) -> bool {
+    while let ([x, more_a @ ..], [y, more_b @ ..]) = (a, b) {
+        if !x.eq_ignore_ascii_case(y) {
+            return false;
+        }
+        (a, b) = (more_a, more_b);
+    }
+    a.is_empty() && b.is_empty()
+}
+
+/// The wrappers `cc` knows that cache C++ as a `RUSTC_WRAPPER` too.
+const CACHES: [&str; 4] = ["sccache", "cachepot", "buildcache", "kache"];
+
 /// A tool's words from its variable, as `cc` takes `CXX` and `AR`: an
 /// existing file is the program itself (spaces and all), anything else is
 /// split, so a wrapper and flags come along. `rustc_wrapper` goes in front
 /// when it caches C++ and the value names no wrapper of its own (`custom`
 /// is `CC_KNOWN_WRAPPER_CUSTOM`). Also says which word is the program.
-pub fn tool_command(value: &str, rustc_wrapper: &str, custom: &str) -> (Vec<String>, usize) {
-    let mut words = Vec::new();
-    if Path::new(value).is_file() {
-        words.push(value.to_string());
+pub fn tool_command(
+    value: &'static str,
+    rustc_wrapper: &'static str,
+    custom: &str,
+) -> (Words, usize) {
+    let mut words = words();
+    if std::path::Path::new(value).is_file() {
+        words.push(value);
     } else {
         split(value, &mut words);
     }
     // cc's other known wrappers, and the one `custom` names.
     let known = ["ccache", "distcc", "icecc", custom];
-    let wrapped = words.len() > 1 && (named(&words[0], &known) || named(&words[0], &CACHES));
+    let wrapped = words.len() > 1 && (named(words[0], &known) || named(words[0], &CACHES));
     if wrapped || words.is_empty() || !named(rustc_wrapper, &CACHES) {
         return (words, usize::from(wrapped));
     }
-    let mut command = Vec::new();
-    command.push(rustc_wrapper.to_string());
-    command.append(&mut words);
-    (command, 1)
+    let mut behind = self::words();
+    behind.push(rustc_wrapper);
+    push_all(&mut behind, &words);
+    (behind, 1)
 }
 
 /// The flags of every compile of the core, before the user's. -O1 whatever
@@ -91,15 +178,15 @@ pub fn tool_command(value: &str, rustc_wrapper: &str, custom: &str) -> (Vec<Stri
 /// warnings: they cost time, and the test builds hold the core to them all.
 /// The first error stops the compile, so a compiler or standard too old for
 /// the core says so in one line (`core/portable.h`).
-pub fn gnu_flags(host: &Host, deployment_target: &str) -> Vec<String> {
-    let mut flags = Vec::new();
+pub fn gnu_flags(host: &Host, deployment_target: &'static str) -> Words {
+    let mut flags = words();
     split(
         "-std=c++17 -O1 -g0 -pipe -Wfatal-errors -fvisibility=hidden -fvisibility-inlines-hidden",
         &mut flags,
     );
     // The core ends up in a shared library: ELF and Mach-O need PIC there.
     if host.os != "windows" {
-        flags.push("-fPIC".to_string());
+        flags.push("-fPIC");
     }
     // rustc's own default, so no object is newer than the library.
     let version = match deployment_target {
@@ -115,41 +202,37 @@ pub fn gnu_flags(host: &Host, deployment_target: &str) -> Vec<String> {
 
 /// Whether the compiler's words, then its flags, choose libc++: the last
 /// `-stdlib=` among them.
-pub fn chooses_libcxx(words: &[String], flags: &[String]) -> bool {
-    let mut libcxx = false;
-    for list in [words, flags].iter() {
-        for word in list.iter() {
-            if let Some(library) = word.strip_prefix("-stdlib=") {
-                libcxx = library == "libc++";
-            }
+pub fn chooses_libcxx(words: &[&'static str], flags: &[&'static str]) -> bool {
+    chooses_libcxx_after(flags, chooses_libcxx_after(words, false))
+}
+
+fn chooses_libcxx_after(mut words: &[&'static str], mut libcxx: bool) -> bool {
+    while let [word, more @ ..] = words {
+        words = more;
+        if let Some(library) = after(word, "-stdlib=") {
+            libcxx = library == "libc++";
         }
     }
     libcxx
 }
 
 /// The C++ runtime to link, none when empty, as `cc` picks it off MSVC:
-/// `CXXSTDLIB` when set, else by host, else libc++ where the compiler uses
-/// it.
-pub fn runtime(host: &Host, cxxstdlib: Option<String>, libcxx: bool) -> String {
-    let os = host.os.as_str();
-    let name = match cxxstdlib {
-        Some(name) => return name,
-        None if host.vendor == "apple"
-            || matches!(os, "freebsd" | "openbsd" | "aix" | "wasi")
-            || (os == "linux" && host.env == "ohos") =>
-        {
-            "c++"
-        }
-        None if os == "android" => "c++_shared",
-        None if libcxx => "c++",
-        None => "stdc++",
-    };
-    name.to_string()
+/// `CXXSTDLIB`'s most specific form when one is set, else by host, else
+/// libc++ where the compiler uses it.
+pub fn runtime(host: &Host, cxxstdlib: &[&'static str], libcxx: bool) -> &'static str {
+    match (cxxstdlib, host.os) {
+        ([.., name], _) => name,
+        (_, "freebsd" | "openbsd" | "aix" | "wasi") => "c++",
+        _ if host.vendor == "apple" || (host.os == "linux" && host.env == "ohos") => "c++",
+        (_, "android") => "c++_shared",
+        _ if libcxx => "c++",
+        _ => "stdc++",
+    }
 }
 
 /// What to print, and nothing else, when no C++ compiler can be found.
-pub fn no_compiler_message(host: &Host, tried: &str) -> String {
-    let install = match (host.os.as_str(), host.env.as_str()) {
+pub fn no_compiler_message(host: &Host, tried: &str) -> &'static str {
+    let install = match (host.os, host.env) {
         ("macos", _) => "Install Xcode's command-line tools (`xcode-select --install`)",
         ("windows", "msvc") => {
             "Install Visual Studio's C++ build tools (\"Desktop development with C++\")"

@@ -40,13 +40,17 @@ fn assert_quiet(mut command: Command) {
     );
 }
 
-fn host(os: &str, env: &str, vendor: &str, arch: &str) -> rules::Host {
-    let s = String::from;
+fn host(
+    os: &'static str,
+    env: &'static str,
+    vendor: &'static str,
+    arch: &'static str,
+) -> rules::Host {
     rules::Host {
-        os: s(os),
-        env: s(env),
-        vendor: s(vendor),
-        arch: s(arch),
+        os,
+        env,
+        vendor,
+        arch,
     }
 }
 
@@ -78,7 +82,7 @@ fn gcc_and_clang_take_every_gnu_flag() {
         let mut command = Command::new(require(program));
         command
             .args(*extra)
-            .args(rules::gnu_flags(host, ""))
+            .args(rules::gnu_flags(host, "").iter())
             .arg("-Werror");
         command
             .arg("-c")
