@@ -119,6 +119,25 @@ def cargo_build(crate: Path, target_dir: Path, incremental: bool, extra=(), env=
     return Sample(elapsed, cpu, instructions)
 
 
+def callgrind_instructions(command, cwd: Path, logs: Path, env=None) -> int:
+    """Instructions of `command` and every process it starts, counted by
+    valgrind's callgrind where perf cannot count (no hardware counters):
+    deterministic, so one run is enough, and within a few per cent of
+    perf's user-space count. Fails loudly when the command fails."""
+    shutil.rmtree(logs, ignore_errors=True)
+    logs.mkdir(parents=True)
+    wrapped = ["valgrind", "--tool=callgrind", "--trace-children=yes", "--callgrind-out-file=/dev/null"]
+    done = subprocess.run([*wrapped, f"--log-file={logs}/%p", *command], cwd=cwd, env=env, capture_output=True, text=True)
+    if done.returncode != 0:
+        raise SystemExit(f"{command} failed under callgrind in {cwd}:\n{done.stderr}")
+    total = 0
+    for log in logs.iterdir():
+        for line in log.read_text().splitlines():
+            if "I   refs:" in line:
+                total += int(line.split()[-1].replace(",", ""))
+    return total
+
+
 def rebuild(crate: Path, target_dir: Path, incremental: bool) -> Sample:
     """Rebuilds only the user crate: its source is touched, its dependencies
     are already built in `target_dir`."""
