@@ -245,8 +245,8 @@ struct Diagnostic {
 /// lone commas, every token at the call site.
 fn emit_byte_array(bytes: &[u8]) -> TokenStream {
     let mut inner = Vec::with_capacity(2 * bytes.len());
-    for (i, &byte) in bytes.iter().enumerate() {
-        if i > 0 {
+    for &byte in bytes {
+        if !inner.is_empty() {
             inner.push(TokenTree::from(Punct::new(',', Spacing::Alone)));
         }
         inner.push(Literal::u8_suffixed(byte).into());
@@ -267,7 +267,9 @@ fn diagnostic_tokens(diagnostic: &Diagnostic) -> TokenStream {
     message.set_span(s);
     let mut group = Group::new(Delimiter::Brace, TokenTree::from(message).into());
     group.set_span(s);
-    let trees = [
+    // Collected from a Vec, as the byte array is: one instantiation of the
+    // collecting code for both, where an array's iterator would be another.
+    let trees = vec![
         punct(':', Spacing::Joint, diagnostic.root),
         punct(':', Spacing::Alone, s),
         Ident::new("core", s).into(),
