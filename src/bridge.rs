@@ -111,8 +111,11 @@ pub(crate) fn expand(which: Macro, input: TokenStream) -> TokenStream {
         Expansion::Bytes(bytes) => crate::emit_byte_array(&bytes),
         Expansion::Refusal(message, index, mixed_site) => {
             let span = input.spans[index as usize];
-            let root = mixed_site.then(|| span.resolved_at(Span::mixed_site()));
-            let root = root.unwrap_or(span);
+            let root = if mixed_site {
+                span.resolved_at(Span::mixed_site())
+            } else {
+                span
+            };
             crate::diagnostic_tokens(&Diagnostic {
                 message,
                 span,
