@@ -143,15 +143,16 @@ fn compile(out: &mut Words, host: &rules::Host, core: &str, out_dir: &'static st
         split(value, &mut flags);
     }
     let objects = [object(UNITS[0]), object(UNITS[1])];
+    let paths = [
+        cat(&[out_dir, "/", objects[0]]),
+        cat(&[out_dir, "/", objects[1]]),
+    ];
     let compile = |i: usize| {
         let mut words = words();
         push_all(&mut words, &cxx);
         push_all(&mut words, &flags);
         let source = cat(&[core, "/units/", UNITS[i], ".cpp"]);
-        push_all(
-            &mut words,
-            &["-c", source, "-o", cat(&[out_dir, "/", objects[i]])],
-        );
+        push_all(&mut words, &["-c", source, "-o", paths[i]]);
         words
     };
     compile_units(&[compile(0), compile(1)]);
@@ -165,14 +166,7 @@ fn compile(out: &mut Words, host: &rules::Host, core: &str, out_dir: &'static st
         if archiving.is_empty() {
             archiving.push("ar");
         }
-        push_all(&mut archiving, &["crs", archive]);
-        push_all(
-            &mut archiving,
-            &[
-                cat(&[out_dir, "/", objects[0]]),
-                cat(&[out_dir, "/", objects[1]]),
-            ],
-        );
+        push_all(&mut archiving, &["crs", archive, paths[0], paths[1]]);
         finished(&ManuallyDrop::new(command(&archiving).output()), &archiving);
         instruct(out, "rustc-link-lib=static=", "quorvan_core");
     } else {
