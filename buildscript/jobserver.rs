@@ -8,42 +8,30 @@ use std::fs::File;
 use std::io::{Read, Write};
 use std::mem::ManuallyDrop;
 
-use super::rules::{after, split, split_at, words};
+use super::rules::{cat, split, split_at, words};
 
-/// A token taken from the jobserver, given back when dropped. The file is
-/// never closed, like all else the script opens (see mod.rs).
+/// A token taken from the jobserver, and the jobserver to give it back to.
+/// The file is never closed, like all else the script opens (see mod.rs).
 pub struct Token(ManuallyDrop<File>, u8);
 
-impl Drop for Token {
-    fn drop(&mut self) {
-        // Nothing more can be done if this fails.
-        let _ = ManuallyDrop::new(self.0.write(&[self.1]));
-    }
-}
-
 /// Takes a token if one is free now, from the jobserver that the last
-/// `--jobserver-auth=fifo:PATH` or `--jobserver-auth=R,W` (`--jobserver-fds`
-/// in older makes) in `CARGO_MAKEFLAGS` names.
+/// `--jobserver-auth=fifo:PATH` or `--jobserver-auth=R,W` in
+/// `CARGO_MAKEFLAGS` names (cargo writes the second form, make 4.4 the
+/// first).
 pub fn try_acquire() -> Option<Token> {
-    let mut path = "";
     let mut flags = words();
     split(super::var("CARGO_MAKEFLAGS"), &mut flags);
-    let mut flags: &[&str] = &flags;
+    let (mut flags, mut path): (&[&str], _) = (&flags, "");
     while let [flag, more @ ..] = flags {
         flags = more;
-        let auth = match (
-            after(flag, "--jobserver-auth="),
-            after(flag, "--jobserver-fds="),
-        ) {
-            (Some(auth), _) | (None, Some(auth)) => auth,
-            (None, None) => "",
-        };
-        let mut fds = words();
-        split_at(auth, b",", &mut fds);
-        if let Some(fifo) = after(auth, "fifo:") {
-            path = fifo;
-        } else if fds.len() == 2 {
-            path = super::rules::cat(&["/proc/self/fd/", fds[0]]);
+        if let Some(auth) = flag.strip_prefix("--jobserver-auth=") {
+            let mut fds = words();
+            split_at(auth, b",", &mut fds);
+            path = match (auth.strip_prefix("fifo:"), &fds[..]) {
+                (Some(fifo), _) => fifo,
+                (None, [read, _]) => cat(&["/proc/self/fd/", read]),
+                _ => "",
+            };
         }
     }
     let mut jobserver = match open_nonblocking(path) {
@@ -55,6 +43,14 @@ pub fn try_acquire() -> Option<Token> {
         Ok(1) => Some(Token(jobserver, byte[0])),
         _ => None,
     }
+}
+
+/// Gives the token back. Not left to `Drop`, which would compile a cleanup
+/// path into every call made while a token is held; those calls only start
+/// and wait for a compiler, which return their errors rather than panic.
+pub fn give_back(token: &mut Token) {
+    // Nothing more can be done if this fails.
+    let _ = ManuallyDrop::new(token.0.write(&[token.1]));
 }
 
 /// Opens the fifo or pipe at `path` to read and write without blocking;

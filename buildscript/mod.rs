@@ -1,19 +1,16 @@
 //! Compiles the C++ core and links it into the macro crate.
 //!
 //! Every clean build of every crate that uses the macros compiles this first,
-//! so it is kept cheap to compile (bench/build-script-cost): few of std's
-//! generics (loops walk slices by pattern, not by iterator), and nothing is
-//! ever dropped. A value to drop costs the most, in its drop glue and in a
-//! cleanup path for every call that could unwind while it lives; the script
-//! ends soon anyway. GCC and Clang are called directly; only MSVC hosts go
-//! through the `cc` crate, which knows how Visual Studio is installed.
+//! so it is kept cheap to compile (bench/build-script-cost): little code, few
+//! of std's generics (loops walk slices by pattern, not by iterator), and
+//! nothing ever dropped. Drop glue, and a cleanup path for every call made
+//! while a value lives, cost the most; the script ends soon anyway, so text
+//! is leaked and std's results are kept in `ManuallyDrop`. GCC and Clang are
+//! called directly; only MSVC hosts go through the `cc` crate, which knows
+//! how Visual Studio is installed.
 
 // The forms these lints prefer each compile one more generic of std's.
-#![allow(
-    clippy::manual_map,
-    clippy::manual_unwrap_or_default,
-    clippy::question_mark
-)]
+#![allow(clippy::manual_map, clippy::question_mark)]
 
 mod jobserver;
 #[cfg(target_env = "msvc")]
@@ -24,10 +21,10 @@ use std::io::{Result, Write};
 use std::mem::ManuallyDrop;
 use std::process::{Command, Output, Stdio};
 
-use rules::{cat, push_all, split, words, Words};
+use rules::{cat, join, push_all, split, words, Host, Words};
 
 /// The units in `core/units/`, each a list of `#include`s, compiled where
-/// they are so that a compiler cache sees the same paths from every target
+/// they are, so that a compiler cache sees the same paths from every target
 /// folder.
 const UNITS: [&str; 2] = ["big_unsigned", "core"];
 
@@ -35,7 +32,7 @@ const UNITS: [&str; 2] = ["big_unsigned", "core"];
 /// prints why it cannot and exits. Either way, every compiler it started has
 /// ended and the jobserver token it took is back.
 pub fn build(core: &'static str) {
-    let host = rules::Host {
+    let host = Host {
         os: var("CARGO_CFG_TARGET_OS"),
         env: var("CARGO_CFG_TARGET_ENV"),
         vendor: var("CARGO_CFG_TARGET_VENDOR"),
@@ -43,17 +40,14 @@ pub fn build(core: &'static str) {
     };
     // Printed once the core is built, so that a failed build shows only why.
     let mut out = words();
-    instruct(&mut out, "rerun-if-changed=", core);
+    say(&mut out, "rerun-if-changed=", core);
     compile(&mut out, &host, core, var("OUT_DIR"));
     let _ = ManuallyDrop::new(std::io::stdout().write_all(cat(&out).as_bytes()));
 }
 
 /// A variable's value, empty when unset or not Unicode.
 pub fn var(name: &str) -> &'static str {
-    match value(name) {
-        Some(value) => value,
-        None => "",
-    }
+    value(name).unwrap_or("")
 }
 
 fn value(name: &str) -> Option<&'static str> {
@@ -63,12 +57,12 @@ fn value(name: &str) -> Option<&'static str> {
     }
 }
 
-fn instruct(out: &mut Words, key: &'static str, value: &'static str) {
+fn say(out: &mut Words, key: &'static str, value: &'static str) {
     push_all(out, &["cargo:", key, value, "\n"]);
 }
 
-fn fail(why: &[&str]) -> ! {
-    show(cat(&["error: ", cat(why), "\n"]).as_bytes());
+fn fail(why: &str) -> ! {
+    show(cat(&["error: ", why, "\n"]).as_bytes());
     std::process::exit(1)
 }
 
@@ -89,17 +83,16 @@ fn forms(out: &mut Words, name: &'static str) -> Words {
     };
     let mut parts = words();
     rules::split_at(target, b"-.", &mut parts);
-    let underscored = rules::join(&parts, "_");
     let mut forms: &[&str] = &[
         name,
         cat(&[kind, name]),
-        cat(&[name, "_", underscored]),
+        cat(&[name, "_", join(&parts, "_")]),
         cat(&[name, "_", target]),
     ];
     let mut values = words();
     while let [form, more @ ..] = forms {
         forms = more;
-        instruct(out, "rerun-if-env-changed=", form);
+        say(out, "rerun-if-env-changed=", form);
         if let Some(value) = value(form) {
             values.push(value);
         }
@@ -108,40 +101,37 @@ fn forms(out: &mut Words, name: &'static str) -> Words {
 }
 
 #[cfg(target_env = "msvc")]
-fn compile(_: &mut Words, host: &rules::Host, core: &str, _: &str) {
+fn compile(_: &mut Words, host: &Host, core: &str, _: &str) {
     let mut build = cc::Build::new();
     if let Err(e) = msvc::configure(&mut build) {
-        fail(&[
+        let why = e.to_string();
+        fail(cat(&[
             rules::no_compiler_message(host, "cl.exe"),
             "\n(",
-            &e.to_string(),
+            &why,
             ")",
-        ]);
+        ]));
     }
     build.file(cat(&[core, "/units/", UNITS[0], ".cpp"]));
     build.file(cat(&[core, "/units/", UNITS[1], ".cpp"]));
     if let Err(e) = build.try_compile("quorvan_core") {
-        fail(&["cannot build the C++ core: ", &e.to_string()]);
+        fail(cat(&["cannot build the C++ core: ", &e.to_string()]));
     }
 }
 
 #[cfg(not(target_env = "msvc"))]
-fn compile(out: &mut Words, host: &rules::Host, core: &str, out_dir: &'static str) {
+fn compile(out: &mut Words, host: &Host, core: &str, out_dir: &'static str) {
     if out_dir.is_empty() {
-        fail(&["OUT_DIR is not set; build with cargo"]);
+        fail("OUT_DIR is not set; build with cargo");
     }
     let cxx = compiler(out, host);
     if host.os == "macos" {
-        instruct(out, "rerun-if-env-changed=", "MACOSX_DEPLOYMENT_TARGET");
+        say(out, "rerun-if-env-changed=", "MACOSX_DEPLOYMENT_TARGET");
     }
     // The user's flags come last, so they can override ours: every form that
     // is set, the most specific last, as `cc` joins them.
     let mut flags = rules::gnu_flags(host, var("MACOSX_DEPLOYMENT_TARGET"));
-    let mut cxxflags: &[&str] = &forms(out, "CXXFLAGS");
-    while let [value, more @ ..] = cxxflags {
-        cxxflags = more;
-        split(value, &mut flags);
-    }
+    split(join(&forms(out, "CXXFLAGS"), " "), &mut flags);
     let objects = [object(UNITS[0]), object(UNITS[1])];
     let paths = [
         cat(&[out_dir, "/", objects[0]]),
@@ -156,40 +146,40 @@ fn compile(out: &mut Words, host: &rules::Host, core: &str, out_dir: &'static st
         words
     };
     compile_units(&[compile(0), compile(1)]);
-    instruct(out, "rustc-link-search=native=", out_dir);
+    say(out, "rustc-link-search=native=", out_dir);
     if host.vendor == "apple" {
         // Apple's linker takes no object through `-l`. `ar` adds to an
         // archive that is there.
         let archive = cat(&[out_dir, "/libquorvan_core.a"]);
         let _ = ManuallyDrop::new(std::fs::remove_file(archive));
-        let mut archiving = rules::tool_command(rules::last(&forms(out, "AR")), "", "").0;
+        let mut archiving = rules::tool(rules::last(&forms(out, "AR")), "", "").0;
         if archiving.is_empty() {
             archiving.push("ar");
         }
         push_all(&mut archiving, &["crs", archive, paths[0], paths[1]]);
         finished(&ManuallyDrop::new(command(&archiving).output()), &archiving);
-        instruct(out, "rustc-link-lib=static=", "quorvan_core");
+        say(out, "rustc-link-lib=static=", "quorvan_core");
     } else {
         // Elsewhere the objects go to the linker as they are (`-l:NAME`), and
         // no archiver runs: bfd's loads every linker plugin, LLVM's too.
-        instruct(out, "rustc-link-lib=static:+verbatim=", objects[0]);
-        instruct(out, "rustc-link-lib=static:+verbatim=", objects[1]);
+        say(out, "rustc-link-lib=static:+verbatim=", objects[0]);
+        say(out, "rustc-link-lib=static:+verbatim=", objects[1]);
     }
     // A MinGW host's compiler must load the macro with no MinGW DLL on its
     // path, so the runtime is linked in from the compiler's own folder, where
     // llvm-mingw has libc++ and no libstdc++.
     let windows = host.os == "windows";
-    let libcxx =
-        rules::chooses_libcxx(&cxx, &flags) || (windows && library_dir(&cxx, "stdc++").is_empty());
+    let libcxx = rules::chooses_libcxx(&flags, rules::chooses_libcxx(&cxx, false))
+        || (windows && library_dir(&cxx, "stdc++").is_empty());
     let name = rules::runtime(host, &forms(out, "CXXSTDLIB"), libcxx);
     if windows && !name.is_empty() {
         let dir = library_dir(&cxx, name);
         if !dir.is_empty() {
-            instruct(out, "rustc-link-search=native=", dir);
+            say(out, "rustc-link-search=native=", dir);
         }
-        instruct(out, "rustc-link-lib=static=", name);
+        say(out, "rustc-link-lib=static=", name);
     } else if !name.is_empty() {
-        instruct(out, "rustc-link-lib=", name);
+        say(out, "rustc-link-lib=", name);
     }
 }
 
@@ -200,7 +190,7 @@ fn object(unit: &str) -> &'static str {
 /// The compiler's words: from `CXX`'s most specific form that is set, else
 /// the first of c++, g++ and clang++ that runs; behind the wrapper `cc` would
 /// put in front. Fails, before any compile, when there is none.
-fn compiler(out: &mut Words, host: &rules::Host) -> Words {
+fn compiler(out: &mut Words, host: &Host) -> Words {
     let mut cxx = rules::last(&forms(out, "CXX"));
     // A compiler found by running it need not be run again below.
     let named = !cxx.is_empty();
@@ -215,15 +205,14 @@ fn compiler(out: &mut Words, host: &rules::Host) -> Words {
             (cxx, found) = (name, &[]);
         }
     }
-    instruct(out, "rerun-if-env-changed=", "RUSTC_WRAPPER");
-    instruct(out, "rerun-if-env-changed=", "CC_KNOWN_WRAPPER_CUSTOM");
-    let wrapper = var("RUSTC_WRAPPER");
-    let (words, program) = rules::tool_command(cxx, wrapper, var("CC_KNOWN_WRAPPER_CUSTOM"));
+    say(out, "rerun-if-env-changed=", "RUSTC_WRAPPER");
+    say(out, "rerun-if-env-changed=", "CC_KNOWN_WRAPPER_CUSTOM");
+    let (words, program) = rules::tool(cxx, var("RUSTC_WRAPPER"), var("CC_KNOWN_WRAPPER_CUSTOM"));
     if words.len() <= program {
-        fail(&[rules::no_compiler_message(host, "c++, g++, clang++")]);
+        fail(rules::no_compiler_message(host, "c++, g++, clang++"));
     }
     if named && !runs(words[program]) {
-        fail(&[rules::no_compiler_message(host, words[program])]);
+        fail(rules::no_compiler_message(host, words[program]));
     }
     words
 }
@@ -231,12 +220,10 @@ fn compiler(out: &mut Words, host: &rules::Host) -> Words {
 /// A command of `words`, its output captured.
 fn command(words: &[&str]) -> ManuallyDrop<Command> {
     let mut command = ManuallyDrop::new(Command::new(words[0]));
-    let mut args = &words[1..];
-    while let [arg, more @ ..] = args {
-        args = more;
-        command.arg(arg);
-    }
-    command.stdout(Stdio::piped()).stderr(Stdio::piped());
+    command
+        .args(&words[1..])
+        .stdout(Stdio::piped())
+        .stderr(Stdio::piped());
     command
 }
 
@@ -253,7 +240,7 @@ fn runs(program: &str) -> bool {
 /// running. Then shows the compilers' messages up to the first that failed,
 /// and fails with it.
 fn compile_units(compiles: &[Words; 2]) {
-    let token = jobserver::try_acquire();
+    let mut token = jobserver::try_acquire();
     let first = ManuallyDrop::new(command(&compiles[0]).spawn());
     let second = ManuallyDrop::new(match token {
         Some(_) => Some(command(&compiles[1]).output()),
@@ -263,30 +250,27 @@ fn compile_units(compiles: &[Words; 2]) {
         Ok(child) => child.wait_with_output(),
         Err(e) => Err(e),
     });
-    drop(token);
-    finished(&first, &compiles[0]);
-    match &*second {
-        Some(second) => finished(second, &compiles[1]),
-        None => finished(
-            &ManuallyDrop::new(command(&compiles[1]).output()),
-            &compiles[1],
-        ),
+    if let Some(token) = &mut token {
+        jobserver::give_back(token);
     }
+    finished(&first, &compiles[0]);
+    let second = ManuallyDrop::new(match ManuallyDrop::into_inner(second) {
+        Some(second) => second,
+        None => command(&compiles[1]).output(),
+    });
+    finished(&second, &compiles[1]);
 }
 
 /// Shows what the command of `words` printed; fails when it failed.
-fn finished(output: &Result<Output>, words: &[&'static str]) {
-    let output = match output {
-        Ok(output) => output,
-        Err(_) => fail(&["cannot run `", rules::join(words, " "), "`"]),
-    };
-    let failed = !output.status.success();
-    if failed {
-        show(&output.stdout);
-    }
-    show(&output.stderr);
-    if failed {
-        fail(&["`", rules::join(words, " "), "` failed"]);
+fn finished(output: &Result<Output>, words: &[&str]) {
+    match output {
+        Ok(output) if output.status.success() => show(&output.stderr),
+        Ok(output) => {
+            show(&output.stdout);
+            show(&output.stderr);
+            fail(cat(&["`", join(words, " "), "` failed"]));
+        }
+        Err(_) => fail(cat(&["cannot run `", join(words, " "), "`"])),
     }
 }
 
@@ -295,11 +279,10 @@ fn finished(output: &Result<Output>, words: &[&'static str]) {
 fn library_dir(cxx: &[&str], name: &str) -> &'static str {
     let mut probe = command(cxx);
     probe.arg(cat(&["-print-file-name=lib", name, ".a"]));
-    match &*ManuallyDrop::new(probe.output()) {
-        Ok(output) => match std::str::from_utf8(&output.stdout) {
-            Ok(printed) => rules::folder(cat(&[printed])),
-            Err(_) => "",
-        },
+    let printed = match &*ManuallyDrop::new(probe.output()) {
+        Ok(output) => cat(&[rules::text_of(&output.stdout)]),
         Err(_) => "",
-    }
+    };
+    let dir = std::path::Path::new(printed).parent();
+    dir.and_then(std::path::Path::to_str).unwrap_or("")
 }

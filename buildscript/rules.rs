@@ -1,10 +1,8 @@
 //! What the build decides from the host and the variables, as the `cc` crate
 //! decides it where the two overlap; and the text the script works in.
 
-// As in mod.rs: `unwrap_or_default` would be one more generic to compile.
-#![allow(clippy::manual_unwrap_or_default)]
-
 use std::mem::ManuallyDrop;
+use std::path::Path;
 
 /// The host of the build, for which a proc macro is always compiled: cargo's
 /// `CARGO_CFG_TARGET_*`.
@@ -22,37 +20,34 @@ pub fn words() -> Words {
     ManuallyDrop::new(Vec::new())
 }
 
-/// The parts joined, in text that lives to the end of the script.
-pub fn cat(mut parts: &[&str]) -> &'static str {
-    let mut text = ManuallyDrop::new(String::new());
-    while let [part, more @ ..] = parts {
-        parts = more;
-        text.push_str(part);
-    }
-    match std::str::from_utf8(ManuallyDrop::into_inner(text).into_bytes().leak()) {
-        Ok(text) => text,
-        Err(_) => "",
-    }
-}
-
-/// The words, `between` each two.
-pub fn join(mut words: &[&'static str], between: &'static str) -> &'static str {
-    let mut parts = self::words();
-    while let [word, more @ ..] = words {
-        words = more;
-        parts.push(word);
-        if !more.is_empty() {
-            parts.push(between);
-        }
-    }
-    cat(&parts)
-}
-
 pub fn push_all(words: &mut Words, mut more: &[&'static str]) {
     while let [word, rest @ ..] = more {
         more = rest;
         words.push(word);
     }
+}
+
+/// The words, `between` each two, in text that lives to the end of the
+/// script.
+pub fn join(mut words: &[&str], between: &str) -> &'static str {
+    let mut text = ManuallyDrop::new(String::new());
+    while let [word, more @ ..] = words {
+        words = more;
+        text.push_str(word);
+        if !more.is_empty() {
+            text.push_str(between);
+        }
+    }
+    text_of(ManuallyDrop::into_inner(text).into_bytes().leak())
+}
+
+/// `bytes` as text, empty when they are not UTF-8.
+pub fn text_of(bytes: &[u8]) -> &str {
+    std::str::from_utf8(bytes).unwrap_or("")
+}
+
+pub fn cat(parts: &[&str]) -> &'static str {
+    join(parts, "")
 }
 
 /// The last of `words`, empty when there is none.
@@ -63,18 +58,12 @@ pub fn last(words: &[&'static str]) -> &'static str {
     }
 }
 
-/// Appends the words of `text`, split on ASCII whitespace, to `words`.
-pub fn split(text: &'static str, words: &mut Words) {
-    split_at(text, b" \t\n\x0c\r", words);
-}
-
-/// Appends the runs of `text` between any of the bytes `apart`, the empty
-/// ones left out, to `words`.
+/// Appends the runs of `text` between any of the bytes `apart` (ASCII
+/// whitespace by default), the empty ones left out, to `words`.
 pub fn split_at(text: &'static str, apart: &[u8], words: &mut Words) {
-    let bytes = text.as_bytes();
     let (mut start, mut end) = (0, 0);
-    while end <= bytes.len() {
-        if end == bytes.len() || apart.contains(&bytes[end]) {
+    while end <= text.len() {
+        if end == text.len() || apart.contains(&text.as_bytes()[end]) {
             if start < end {
                 words.push(&text[start..end]);
             }
@@ -84,61 +73,23 @@ pub fn split_at(text: &'static str, apart: &[u8], words: &mut Words) {
     }
 }
 
-/// `text` less `prefix`, if it begins so.
-pub fn after(text: &'static str, prefix: &str) -> Option<&'static str> {
-    let (mut rest, mut wanted) = (text.as_bytes(), prefix.as_bytes());
-    while let ([byte, more @ ..], [expected, others @ ..]) = (rest, wanted) {
-        if byte != expected {
-            return None;
-        }
-        (rest, wanted) = (more, others);
-    }
-    match wanted {
-        [] => Some(&text[prefix.len()..]),
-        _ => None,
-    }
+pub fn split(text: &'static str, words: &mut Words) {
+    split_at(text, b" \t\n\x0c\r", words);
 }
 
-/// Where the file name in `path` begins: after the last slash.
-fn file_name_start(path: &str) -> usize {
-    let mut start = path.len();
-    while start > 0 && !matches!(path.as_bytes()[start - 1], b'/' | b'\\') {
-        start -= 1;
-    }
-    start
-}
-
-/// The folder part of `path`, empty when it has none.
-pub fn folder(path: &'static str) -> &'static str {
-    &path[..file_name_start(path).saturating_sub(1)]
-}
-
-/// Whether `program`'s file name, less its extension (after a dot that does
-/// not begin it), is one of `names` in any case.
-fn named(program: &'static str, mut names: &[&str]) -> bool {
-    let file = &program.as_bytes()[file_name_start(program)..];
-    let mut stem = file.len();
-    while stem > 1 && file[stem - 1] != b'.' {
-        stem -= 1;
-    }
-    let stem = &file[..if stem > 1 { stem - 1 } else { file.len() }];
-    while let [name, more @ ..] = names {
+/// Whether the file name of `program`, less its extension, is one of `names`
+/// in any case.
+fn named(program: &str, mut names: &[&str]) -> bool {
+    let stem = Path::new(program)
+        .file_stem()
+        .and_then(std::ffi::OsStr::to_str);
+    while let ([name, more @ ..], Some(stem)) = (names, stem) {
         names = more;
-        if !name.is_empty() && same_in_any_case(stem, name.as_bytes()) {
+        if stem.eq_ignore_ascii_case(name) {
             return true;
         }
     }
     false
-}
-
-fn same_in_any_case(mut a: &[u8], mut b: &[u8]) -> bool {
-    while let ([x, more_a @ ..], [y, more_b @ ..]) = (a, b) {
-        if !x.eq_ignore_ascii_case(y) {
-            return false;
-        }
-        (a, b) = (more_a, more_b);
-    }
-    a.is_empty() && b.is_empty()
 }
 
 /// The wrappers `cc` knows that cache C++ as a `RUSTC_WRAPPER` too.
@@ -147,20 +98,15 @@ const CACHES: [&str; 4] = ["sccache", "cachepot", "buildcache", "kache"];
 /// A tool's words from its variable, as `cc` takes `CXX` and `AR`: an
 /// existing file is the program itself (spaces and all), anything else is
 /// split, so a wrapper and flags come along. `rustc_wrapper` goes in front
-/// when it caches C++ and the value names no wrapper of its own (`custom`
-/// is `CC_KNOWN_WRAPPER_CUSTOM`). Also says which word is the program.
-pub fn tool_command(
-    value: &'static str,
-    rustc_wrapper: &'static str,
-    custom: &str,
-) -> (Words, usize) {
+/// when it caches C++ and the value names no wrapper of its own (`custom` is
+/// `CC_KNOWN_WRAPPER_CUSTOM`). Also says which word is the program.
+pub fn tool(value: &'static str, rustc_wrapper: &'static str, custom: &str) -> (Words, usize) {
     let mut words = words();
-    if std::path::Path::new(value).is_file() {
+    if Path::new(value).is_file() {
         words.push(value);
     } else {
         split(value, &mut words);
     }
-    // cc's other known wrappers, and the one `custom` names.
     let known = ["ccache", "distcc", "icecc", custom];
     let wrapped = words.len() > 1 && (named(words[0], &known) || named(words[0], &CACHES));
     if wrapped || words.is_empty() || !named(rustc_wrapper, &CACHES) {
@@ -200,16 +146,12 @@ pub fn gnu_flags(host: &Host, deployment_target: &'static str) -> Words {
     flags
 }
 
-/// Whether the compiler's words, then its flags, choose libc++: the last
-/// `-stdlib=` among them.
-pub fn chooses_libcxx(words: &[&'static str], flags: &[&'static str]) -> bool {
-    chooses_libcxx_after(flags, chooses_libcxx_after(words, false))
-}
-
-fn chooses_libcxx_after(mut words: &[&'static str], mut libcxx: bool) -> bool {
+/// Whether the last `-stdlib=` among `words` chooses libc++; `libcxx` when
+/// there is none.
+pub fn chooses_libcxx(mut words: &[&str], mut libcxx: bool) -> bool {
     while let [word, more @ ..] = words {
         words = more;
-        if let Some(library) = after(word, "-stdlib=") {
+        if let Some(library) = word.strip_prefix("-stdlib=") {
             libcxx = library == "libc++";
         }
     }
