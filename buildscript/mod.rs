@@ -220,10 +220,12 @@ fn compiler(out: &mut Words, host: &Host) -> Words {
 /// A command of `words`, its output captured.
 fn command(words: &[&str]) -> ManuallyDrop<Command> {
     let mut command = ManuallyDrop::new(Command::new(words[0]));
-    command
-        .args(&words[1..])
-        .stdout(Stdio::piped())
-        .stderr(Stdio::piped());
+    let mut args = &words[1..];
+    while let [arg, more @ ..] = args {
+        args = more;
+        command.arg(arg);
+    }
+    command.stdout(Stdio::piped()).stderr(Stdio::piped());
     command
 }
 
