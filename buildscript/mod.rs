@@ -165,22 +165,6 @@ fn compile(out: &mut Words, host: &Host, core: &str, out_dir: &'static str) {
         say(out, "rustc-link-lib=static:+verbatim=", objects[0]);
         say(out, "rustc-link-lib=static:+verbatim=", objects[1]);
     }
-    // A MinGW host's compiler must load the macro with no MinGW DLL on its
-    // path, so the runtime is linked in from the compiler's own folder, where
-    // llvm-mingw has libc++ and no libstdc++.
-    let windows = host.os == "windows";
-    let libcxx = rules::chooses_libcxx(&flags, rules::chooses_libcxx(&cxx, false))
-        || (windows && library_dir(&cxx, "stdc++").is_empty());
-    let name = rules::runtime(host, &forms(out, "CXXSTDLIB"), libcxx);
-    if windows && !name.is_empty() {
-        let dir = library_dir(&cxx, name);
-        if !dir.is_empty() {
-            say(out, "rustc-link-search=native=", dir);
-        }
-        say(out, "rustc-link-lib=static=", name);
-    } else if !name.is_empty() {
-        say(out, "rustc-link-lib=", name);
-    }
 }
 
 fn object(unit: &str) -> &'static str {
@@ -274,17 +258,4 @@ fn finished(output: &Result<Output>, words: &[&str]) {
         }
         Err(_) => fail(cat(&["cannot run `", join(words, " "), "`"])),
     }
-}
-
-/// The folder of the compiler's own `lib<name>.a`, empty where it has none:
-/// a file the compiler does not know is printed back as its bare name.
-fn library_dir(cxx: &[&str], name: &str) -> &'static str {
-    let mut probe = command(cxx);
-    probe.arg(cat(&["-print-file-name=lib", name, ".a"]));
-    let printed = match &*ManuallyDrop::new(probe.output()) {
-        Ok(output) => cat(&[rules::text_of(&output.stdout)]),
-        Err(_) => "",
-    };
-    let dir = std::path::Path::new(printed).parent();
-    dir.and_then(std::path::Path::to_str).unwrap_or("")
 }

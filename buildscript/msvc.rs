@@ -5,9 +5,9 @@
 /// standard, the optimisation level (`/O2`, MSVC's ordinary optimised build;
 /// its `/O1` optimises for size) and the warning level (`-W4`) go through
 /// `cc`'s own settings, which spell them for the compiler it finds. Beyond
-/// them, for `cl.exe` and clang-cl: C++ exceptions with cleanup (without
-/// `/EHsc` an exception turned into a status would unwind without
-/// destructors), standard conformance and UTF-8 sources.
+/// them, for `cl.exe` and clang-cl: no exceptions (`/EHs-c-`, with the
+/// standard headers told so) and no RTTI, as the core uses neither and so
+/// needs no C++ runtime; standard conformance and UTF-8 sources.
 pub fn configure(build: &mut cc::Build) -> Result<(), cc::Error> {
     build
         .cpp(true)
@@ -16,7 +16,12 @@ pub fn configure(build: &mut cc::Build) -> Result<(), cc::Error> {
         .debug(false)
         .warnings(true);
     if build.try_get_compiler()?.is_like_msvc() {
-        build.flag("/EHsc").flag("/permissive-").flag("/utf-8");
+        build
+            .flag("/EHs-c-")
+            .define("_HAS_EXCEPTIONS", "0")
+            .flag("/GR-")
+            .flag("/permissive-")
+            .flag("/utf-8");
     }
     Ok(())
 }

@@ -123,11 +123,15 @@ pub fn tool(value: &'static str, rustc_wrapper: &'static str, custom: &str) -> (
 /// compiles faster than -O2 and converts as fast (bench/core/run). No
 /// warnings: they cost time, and the test builds hold the core to them all.
 /// The first error stops the compile, so a compiler or standard too old for
-/// the core says so in one line (`core/portable.h`).
+/// the core says so in one line (`core/portable.h`). The core needs no C++
+/// runtime: without exceptions and RTTI it imports nothing but the C
+/// library's memory functions, so no runtime is linked, whichever the
+/// compiler would choose.
 pub fn gnu_flags(host: &Host, deployment_target: &'static str) -> Words {
     let mut flags = words();
     split(
-        "-std=c++17 -O1 -g0 -pipe -Wfatal-errors -fvisibility=hidden -fvisibility-inlines-hidden",
+        "-std=c++17 -O1 -g0 -pipe -Wfatal-errors -fno-exceptions -fno-rtti -fvisibility=hidden \
+         -fvisibility-inlines-hidden",
         &mut flags,
     );
     // The core ends up in a shared library: ELF and Mach-O need PIC there.
@@ -144,32 +148,6 @@ pub fn gnu_flags(host: &Host, deployment_target: &'static str) -> Words {
         flags.push(cat(&["-mmacosx-version-min=", version]));
     }
     flags
-}
-
-/// Whether the last `-stdlib=` among `words` chooses libc++; `libcxx` when
-/// there is none.
-pub fn chooses_libcxx(mut words: &[&str], mut libcxx: bool) -> bool {
-    while let [word, more @ ..] = words {
-        words = more;
-        if let Some(library) = word.strip_prefix("-stdlib=") {
-            libcxx = library == "libc++";
-        }
-    }
-    libcxx
-}
-
-/// The C++ runtime to link, none when empty, as `cc` picks it off MSVC:
-/// `CXXSTDLIB`'s most specific form when one is set, else by host, else
-/// libc++ where the compiler uses it.
-pub fn runtime(host: &Host, cxxstdlib: &[&'static str], libcxx: bool) -> &'static str {
-    match (cxxstdlib, host.os) {
-        ([.., name], _) => name,
-        (_, "freebsd" | "openbsd" | "aix" | "wasi") => "c++",
-        _ if host.vendor == "apple" || (host.os == "linux" && host.env == "ohos") => "c++",
-        (_, "android") => "c++_shared",
-        _ if libcxx => "c++",
-        _ => "stdc++",
-    }
 }
 
 /// What to print, and nothing else, when no C++ compiler can be found.

@@ -14,9 +14,10 @@ function(quorvan_cxx_settings target)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   # MSVC is also true for clang-cl, which takes cl's spelling.
   if(MSVC)
-    # /EHsc: standard C++ exceptions, so the bad_alloc path unwinds with
-    # cleanup. /permissive-: standard conformance. /utf-8: the sources are UTF-8.
-    target_compile_options(${target} PRIVATE /W4 /permissive- /utf-8 /EHsc)
+    # /permissive-: standard conformance. /utf-8: the sources are UTF-8.
+    # Exceptions are each target's own: the core has none
+    # (quorvan_crate_flags), GoogleTest needs them (quorvan_exceptions).
+    target_compile_options(${target} PRIVATE /W4 /permissive- /utf-8)
     if(arg_WERROR)
       target_compile_options(${target} PRIVATE /WX)
     endif()
@@ -30,6 +31,15 @@ function(quorvan_cxx_settings target)
     message(FATAL_ERROR
       "No warning flags are known for the ${CMAKE_CXX_COMPILER_ID} compiler; "
       "the core is built with GCC, Clang, Apple clang or MSVC.")
+  endif()
+endfunction()
+
+# quorvan_exceptions(<target>)
+# Standard C++ exceptions for a program around the core (tests,
+# benchmarks): MSVC's cl leaves them off unless asked.
+function(quorvan_exceptions target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /EHsc)
   endif()
 endfunction()
 
@@ -88,8 +98,9 @@ endfunction()
 
 # quorvan_crate_flags(<target>)
 # The flags build.rs compiles the core with, besides C++17: for GCC and
-# Clang -O1 -g0 -fvisibility=hidden -fvisibility-inlines-hidden -fPIC (no
-# -fPIC for Windows) and -Wfatal-errors; for MSVC, through cc, /O2 /EHsc
+# Clang -O1 -g0 -fno-exceptions -fno-rtti -fvisibility=hidden
+# -fvisibility-inlines-hidden -fPIC (no -fPIC for Windows) and
+# -Wfatal-errors; for MSVC, through cc, /O2 /EHs-c- /D_HAS_EXCEPTIONS=0 /GR-
 # /permissive- /utf-8. They come after the build type's own flags, so the
 # core is the same in every build type; build.rs defines no NDEBUG.
 function(quorvan_crate_flags target)
@@ -98,10 +109,11 @@ function(quorvan_crate_flags target)
   # properties become other flags on MinGW.
   if(MSVC)
     # cl refuses /O2 beside the Debug configuration's /RTC1.
-    target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:/O2> /UNDEBUG)
-  else()
     target_compile_options(${target} PRIVATE
-      -O1 -g0 -fvisibility=hidden -fvisibility-inlines-hidden -Wfatal-errors -UNDEBUG)
+      $<$<NOT:$<CONFIG:Debug>>:/O2> /EHs-c- /D_HAS_EXCEPTIONS=0 /GR- /UNDEBUG)
+  else()
+    target_compile_options(${target} PRIVATE -O1 -g0 -fno-exceptions -fno-rtti
+      -fvisibility=hidden -fvisibility-inlines-hidden -Wfatal-errors -UNDEBUG)
     if(NOT WIN32)
       target_compile_options(${target} PRIVATE -fPIC)
     endif()

@@ -5,7 +5,6 @@
 #include "digits.h"
 #include "limbs.h"
 #include "long_decimal.h"
-#include "move.h"
 
 namespace quorvan {
 namespace {
@@ -19,63 +18,73 @@ constexpr unsigned bits_per_digit(unsigned radix) noexcept {
   }
 }
 
-// Decimal digit strings up to this long convert by one multiply-add pass
-// per 19-digit chunk, in a single streaming loop. Longer ones are split in
-// halves joined by Karatsuba products: measured here, the split pays from
-// about 2 * 10^4 digits and is 1.5 times faster at 10^5, 3 times at 10^6.
-constexpr std::size_t kStreamingDigitLimit = 20'000;
+// Packs the bits of each digit from the least significant digit up; a
+// digit may straddle two limbs.
+std::size_t pack_digits(TextView digits, unsigned bits, Limb* limbs) noexcept {
+  std::size_t size = 0;
+  Limb limb = 0;
+  unsigned filled = 0;
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    const char c = digits[i];
+    if (c == '_') continue;
+    const Limb d = digit_value(c);
+    limb |= d << filled;
+    filled += bits;
+    if (filled >= 64) {
+      limbs[size++] = limb;
+      filled -= 64;
+      limb = filled == 0 ? 0 : d >> (bits - filled);
+    }
+  }
+  if (filled != 0) limbs[size++] = limb;
+  return normalised_size(limbs, size);
+}
 
 }  // namespace
 
-DigitsReading BigUnsigned::from_digits(TextView digits, unsigned radix) {
-  DigitsReading result{true, {}};
-  Limbs& limbs = result.value.limbs_;
-  if (const unsigned bits = bits_per_digit(radix); bits != 0) {
-    // Pack from the least significant digit up; a digit may straddle two limbs.
-    limbs.reserve(digits.size() * bits / 64 + 1);
-    std::uint64_t limb = 0;
-    unsigned filled = 0;
-    for (std::size_t i = digits.size(); i-- > 0;) {
-      const char c = digits[i];
-      if (c == '_') continue;
-      const std::uint64_t d = digit_value(c);
-      if (d >= radix) return {false, {}};
-      limb |= d << filled;
-      filled += bits;
-      if (filled >= 64) {
-        limbs.push_back(limb);
-        filled -= 64;
-        limb = filled == 0 ? 0 : d >> (bits - filled);
-      }
-    }
-    if (filled != 0) limbs.push_back(limb);
-    trim(limbs);
-    return result;
-  }
-  if (radix != 10) return {false, {}};
-
-  if (digits.size() > kStreamingDigitLimit) {
-    LimbsReading halves = decimal_by_halves(digits);
-    if (!halves.valid) return {false, {}};
-    limbs = move(halves.limbs);
-    return result;
-  }
-  limbs.reserve(digits.size() / kDecimalChunk + 1);
-  std::uint64_t chunk = 0;
+// One multiply-add pass over the value so far for each 19-digit chunk,
+// most significant first.
+std::size_t decimal_by_passes(TextView digits, Limb* limbs) noexcept {
+  std::size_t size = 0;
+  const auto take = [&](Limb factor, Limb chunk) {
+    const Limb carry = multiply_add(limbs, size, factor, chunk);
+    if (carry != 0) limbs[size++] = carry;
+  };
+  Limb chunk = 0;
   unsigned chunk_digits = 0;
   for (const char c : digits) {
     if (c == '_') continue;
-    const std::uint64_t d = digit_value(c);
-    if (d >= 10) return {false, {}};
-    chunk = chunk * 10 + d;
+    chunk = chunk * 10 + digit_value(c);
     if (++chunk_digits == kDecimalChunk) {
-      multiply_add(limbs, power_of_ten(kDecimalChunk), chunk);
+      take(power_of_ten(kDecimalChunk), chunk);
       chunk = 0;
       chunk_digits = 0;
     }
   }
-  if (chunk_digits != 0) multiply_add(limbs, power_of_ten(chunk_digits), chunk);
-  return result;
+  if (chunk_digits != 0) take(power_of_ten(chunk_digits), chunk);
+  return size;
+}
+
+DigitsNeed digits_need(unsigned radix, std::size_t digit_count) noexcept {
+  if (radix == 10) {
+    // A value of c chunks is below 10^(19 c) < 2^(64 c): one limb a chunk.
+    const std::size_t scratch =
+        digit_count > kStreamingDigitLimit ? decimal_by_halves_scratch(digit_count) : 0;
+    return {decimal_chunk_count(digit_count), scratch};
+  }
+  // ceil(digit_count * bits / 64), without the product's overflow.
+  const std::size_t bits = bits_per_digit(radix);
+  const std::size_t rest_bits = digit_count % 64 * bits;
+  return {digit_count / 64 * bits + rest_bits / 64 + (rest_bits % 64 != 0 ? 1 : 0), 0};
+}
+
+BigUnsigned from_digits(TextView digits, unsigned radix, std::size_t digit_count, Limb* limbs,
+                        Limb* scratch) noexcept {
+  if (radix != 10) return {limbs, pack_digits(digits, bits_per_digit(radix), limbs)};
+  if (digit_count > kStreamingDigitLimit) {
+    return {limbs, decimal_by_halves(digits, digit_count, limbs, scratch)};
+  }
+  return {limbs, decimal_by_passes(digits, limbs)};
 }
 
 }  // namespace quorvan

@@ -1,68 +1,65 @@
-// A non-negative integer of any size: as many 64-bit limbs as the value
-// needs, least significant first, with no zero limb at the top (zero has no
-// limbs at all).
+// A non-negative integer of any size, in memory its caller owns: 64-bit
+// limbs, least significant first, normalised (no zero limb at the top, so
+// zero has none). Built from digits into room the caller made beforehand,
+// as digits_need says, so building can never fail for want of memory.
 #ifndef QUORVAN_BIG_UNSIGNED_H
 #define QUORVAN_BIG_UNSIGNED_H
 
+#include <cstddef>
 #include <cstdint>
 
-#include "buffer.h"
+#include "limbs.h"
 #include "view.h"
 
 namespace quorvan {
 
-struct DigitsReading;
+struct BigUnsigned {
+  const Limb* limbs;
+  std::size_t size;
 
-class BigUnsigned {
- public:
-  BigUnsigned() = default;  // zero
-  explicit BigUnsigned(std::uint64_t value) {
-    if (value != 0) limbs_.push_back(value);
-  }
-  BigUnsigned(BigUnsigned&&) noexcept = default;
-  BigUnsigned& operator=(BigUnsigned&&) noexcept = default;
-
-  // The value of `digits` in `radix` (2, 8, 10 or 16), skipping `_`
-  // separators. Not valid for any other radix or for a character that is
-  // not a digit of the radix (a leading `-` included). Radix 2, 8 and 16
-  // pack bits directly, in time linear in the digits; radix 10 takes 19
-  // digits per multiply-add step, and beyond 20,000 digits splits the digits
-  // in halves joined by Karatsuba products (about N^1.6 in all).
-  // Throws only std::bad_alloc.
-  static DigitsReading from_digits(TextView digits, unsigned radix);
-
-  bool is_zero() const noexcept { return limbs_.empty(); }
+  bool is_zero() const noexcept { return size == 0; }
 
   // The number of significant bits; 0 for zero.
   std::uint64_t bit_length() const noexcept;
 
-  // Big-endian bytes with no leading zero byte; zero gives the single byte 0.
-  Buffer<std::uint8_t> to_big_endian_bytes() const;
-
   // The value's lowest `count` bytes, big-endian, into `out`: right-aligned
   // in zeros when `count` is more than the value needs.
   void write_big_endian(std::uint8_t* out, std::size_t count) const noexcept;
-
-  View<std::uint64_t> limbs() const noexcept { return limbs_.view(); }
-
-  friend bool operator==(const BigUnsigned& a, const BigUnsigned& b) noexcept {
-    if (a.limbs_.size() != b.limbs_.size()) return false;
-    for (std::size_t i = 0; i < a.limbs_.size(); ++i) {
-      if (a.limbs_[i] != b.limbs_[i]) return false;
-    }
-    return true;
-  }
-  friend bool operator!=(const BigUnsigned& a, const BigUnsigned& b) noexcept { return !(a == b); }
-
- private:
-  Buffer<std::uint64_t> limbs_;
 };
 
-// `value` is meaningful only when `valid` is set.
-struct DigitsReading {
-  bool valid;
-  BigUnsigned value;
+// The fewest bytes that hold `bits` significant bits, and 1 for zero.
+constexpr std::uint64_t minimal_byte_count(std::uint64_t bits) noexcept {
+  return bits == 0 ? 1 : bits / 8 + (bits % 8 != 0 ? 1 : 0);
+}
+
+// What building the value of `digit_count` digits of `radix` takes: room
+// for its limbs, and scratch beside them, both in limbs. Neither is above
+// the digit count plus one, so neither overflows a size.
+struct DigitsNeed {
+  std::size_t limbs;
+  std::size_t scratch;
 };
+DigitsNeed digits_need(unsigned radix, std::size_t digit_count) noexcept;
+
+// The value of `digits` in `radix` (2, 8, 10 or 16) as the integer rule
+// found them: digits of that radix and `_` separators only, `digit_count`
+// of them digits, at least one. Written into `limbs` and worked out in
+// `scratch`, which hold what digits_need gave for the same radix and count.
+// Radix 2, 8 and 16 pack bits directly, in time linear in the digits; radix
+// 10 takes 19 digits per multiply-add pass, and past kStreamingDigitLimit
+// digits splits them in halves joined by Karatsuba products (about N^1.6).
+BigUnsigned from_digits(TextView digits, unsigned radix, std::size_t digit_count, Limb* limbs,
+                        Limb* scratch) noexcept;
+
+// Decimal digit strings up to this many digits convert by one multiply-add
+// pass per 19-digit chunk, a single streaming loop; longer ones by halves
+// (long_decimal.h), which bench/core/run times against it on either side.
+inline constexpr std::size_t kStreamingDigitLimit = 20'000;
+
+// The streaming loop on its own: the value of decimal `digits` (digits and
+// `_` only) into `limbs`, one for each 19 digits or part of them; returns
+// its normalised size.
+std::size_t decimal_by_passes(TextView digits, Limb* limbs) noexcept;
 
 }  // namespace quorvan
 

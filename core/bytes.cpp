@@ -2,7 +2,6 @@
 
 #include "diagnostic.h"
 #include "literal.h"
-#include "move.h"
 
 namespace quorvan {
 
@@ -18,32 +17,45 @@ CheckedSize byte_width(std::size_t digit_count, unsigned bits_per_digit,
   return {rounded.value / 8, false};
 }
 
-Expansion bytes(TokenView input) {
+Expansion bytes(TokenView input, Memory memory) noexcept {
   const LiteralReading reading = read_integer_literal(input);
   if (!reading.accepted) return Expansion::refusal(reading.diagnostic);
   const IntegerLiteral& literal = reading.literal;
+  const IntegerText& written = literal.written;
 
-  const unsigned radix = literal.written.radix;
+  const unsigned radix = written.radix;
   const unsigned digit_bits = bits_per_digit(radix);
-  if (digit_bits == 0 && literal.written.leading_zeros > 0) {
+  if (digit_bits == 0 && written.leading_zeros > 0) {
     return Expansion::refusal(Diagnostic{
         radix == 8 ? messages::kLeadingZerosOctal : messages::kLeadingZerosDecimal, literal.span});
   }
 
+  // Hex and binary digits give the width before the value is known;
+  // decimal and octal ones only a bound on it.
+  std::size_t capacity = value_byte_bound(written);
+  if (digit_bits != 0) {
+    const CheckedSize width = byte_width(written.digit_count, digit_bits, 0);
+    if (width.overflow) return Expansion::stop(stops::kOverflow);
+    capacity = width.value;
+  }
+  const BuiltValue built = build_value(written, capacity, memory);
+  if (built.bytes == nullptr) return Expansion::stop(stops::kOutOfMemory);
+
   // On a 32-bit host the bit count itself may not fit a size.
-  const std::uint64_t significant_bits = literal.value.bit_length();
+  const std::uint64_t significant_bits = built.value.bit_length();
   const auto significant = static_cast<std::size_t>(significant_bits);
   if (significant != significant_bits) return Expansion::stop(stops::kBitCountOverflow);
-  const CheckedSize width = byte_width(literal.written.digit_count, digit_bits, significant);
+  const CheckedSize width = byte_width(written.digit_count, digit_bits, significant);
   if (width.overflow) return Expansion::stop(stops::kOverflow);
 
-  // The value fits the width for every literal the reader accepts; checked
-  // so that no rule can ever make the value lose its top bytes.
+  // The value fits the width, and the width the room asked for, for every
+  // literal the reader accepts; checked so that no rule can ever make the
+  // value lose its top bytes or the bytes run past their room.
   const std::size_t value_bytes = significant / 8 + (significant % 8 != 0 ? 1 : 0);
   if (width.value < value_bytes) return Expansion::stop(stops::kWidthBelowValue);
-  Buffer<std::uint8_t> result(width.value);
-  literal.value.write_big_endian(result.data(), result.size());
-  return Expansion::of_bytes(move(result));
+  if (width.value > capacity) return Expansion::stop(stops::kWidthBeyondRoom);
+  built.value.write_big_endian(built.bytes, width.value);
+  return Expansion::of_bytes(built.bytes, width.value);
 }
 
 }  // namespace quorvan

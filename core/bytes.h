@@ -10,6 +10,7 @@
 #include "expansion.h"
 #include "portable.h"
 #include "token.h"
+#include "workspace.h"
 
 namespace quorvan {
 
@@ -26,10 +27,11 @@ constexpr unsigned bits_per_digit(unsigned radix) noexcept {
 CheckedSize byte_width(std::size_t digit_count, unsigned bits_per_digit,
                        std::size_t significant_bits) noexcept;
 
-// Stops with "overflow" when the width overflows, and with "overflow: ..."
-// when the value's bit count does not fit a size; otherwise returns the
-// bytes or a refusal. Throws only std::bad_alloc.
-Expansion bytes(TokenView input);
+// Stops with "overflow" when the width overflows, with "overflow: ..." when
+// the value's bit count does not fit a size, and when the memory asked of
+// `memory` (once) is refused; otherwise returns the bytes, written at that
+// memory's start, or a refusal.
+Expansion bytes(TokenView input, Memory memory) noexcept;
 
 }  // namespace quorvan
 

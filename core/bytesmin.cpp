@@ -1,13 +1,21 @@
 #include "bytesmin.h"
 
+#include <cstddef>
+
 #include "literal.h"
 
 namespace quorvan {
 
-Expansion bytesmin(TokenView input) {
+Expansion bytesmin(TokenView input, Memory memory) noexcept {
   const LiteralReading reading = read_integer_literal(input);
   if (!reading.accepted) return Expansion::refusal(reading.diagnostic);
-  return Expansion::of_bytes(reading.literal.value.to_big_endian_bytes());
+  const IntegerText& written = reading.literal.written;
+  const BuiltValue built = build_value(written, value_byte_bound(written), memory);
+  if (built.bytes == nullptr) return Expansion::stop(stops::kOutOfMemory);
+  // Within the bound: a value of n limbs has at most 8 n bytes.
+  const auto count = static_cast<std::size_t>(minimal_byte_count(built.value.bit_length()));
+  built.value.write_big_endian(built.bytes, count);
+  return Expansion::of_bytes(built.bytes, count);
 }
 
 }  // namespace quorvan

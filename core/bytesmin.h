@@ -5,12 +5,13 @@
 
 #include "expansion.h"
 #include "token.h"
+#include "workspace.h"
 
 namespace quorvan {
 
-// Never stops: returns the bytes or the reader's refusal.
-// Throws only std::bad_alloc.
-Expansion bytesmin(TokenView input);
+// Returns the bytes, written at the start of the memory asked of `memory`
+// once, or the reader's refusal; stops only when that memory is refused.
+Expansion bytesmin(TokenView input, Memory memory) noexcept;
 
 }  // namespace quorvan
 

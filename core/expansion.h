@@ -3,18 +3,17 @@
 #ifndef QUORVAN_EXPANSION_H
 #define QUORVAN_EXPANSION_H
 
+#include <cstddef>
 #include <cstdint>
 
-#include "buffer.h"
 #include "diagnostic.h"
-#include "move.h"
 #include "view.h"
 
 namespace quorvan {
 
 // Travels over the C entry as a plain integer (abi.h fixes the numbers).
 enum class Status : std::uint32_t {
-  Bytes = 0,    // `bytes` holds the array's elements, in order
+  Bytes = 0,    // `bytes` are the array's elements, in order, at the start of the memory asked for
   Refusal = 1,  // `diagnostic` is the compile error that replaces the invocation
   Stop = 2,     // `diagnostic.message` is the panic message; no output at all
   // The bridge and the core were built with different record layouts; the
@@ -24,11 +23,11 @@ enum class Status : std::uint32_t {
 
 struct Expansion {
   Status status;
-  Buffer<std::uint8_t> bytes;
+  View<std::uint8_t> bytes;
   Diagnostic diagnostic;
 
-  static Expansion of_bytes(Buffer<std::uint8_t> bytes) noexcept {
-    return Expansion{Status::Bytes, move(bytes), {}};
+  static Expansion of_bytes(const std::uint8_t* bytes, std::size_t count) noexcept {
+    return Expansion{Status::Bytes, {bytes, count}, {}};
   }
   static Expansion refusal(Diagnostic diagnostic) noexcept {
     return Expansion{Status::Refusal, {}, diagnostic};
@@ -46,9 +45,8 @@ inline constexpr TextView kOverflow = "overflow";
 // can see it), in the words of a failed integer conversion.
 inline constexpr TextView kBitCountOverflow =
     "overflow: out of range integral type conversion attempted";
+// The one request for the expansion's memory was refused.
 inline constexpr TextView kOutOfMemory = "quorvan: the C++ core ran out of memory";
-inline constexpr TextView kUnexpectedException =
-    "quorvan: the C++ core failed with an exception it does not expect (a bug)";
 inline constexpr TextView kShortCutInput =
     "quorvan: the C++ core was handed a cut input with fewer tokens than it reads (a bug)";
 inline constexpr TextView kNoRecords =
@@ -57,6 +55,8 @@ inline constexpr TextView kUnknownMacro =
     "quorvan: the C++ core was asked for a macro it does not have (a bug)";
 inline constexpr TextView kWidthBelowValue =
     "quorvan: the C++ core found its byte width smaller than the value (a bug)";
+inline constexpr TextView kWidthBeyondRoom =
+    "quorvan: the C++ core found its byte width larger than the memory it asked for (a bug)";
 }  // namespace stops
 
 }  // namespace quorvan

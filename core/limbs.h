@@ -1,43 +1,46 @@
-// What the big integer's conversions share: a value as 64-bit limbs, least
-// significant first, and the steps on it that both the streaming decimal
-// loop and the conversion by halves take.
+// Natural numbers as 64-bit limbs, least significant first, in memory the
+// caller hands in, and the steps on them that both decimal conversions take.
+// Like a low-level multiple-precision layer, every function here takes
+// pointers and sizes, allocates nothing and cannot fail: its caller has made
+// room for the result, as each function's comment says how much.
 #ifndef QUORVAN_LIMBS_H
 #define QUORVAN_LIMBS_H
 
+#include <cstddef>
 #include <cstdint>
 
-#include "buffer.h"
 #include "portable.h"
 
 namespace quorvan {
 
-using Limbs = Buffer<std::uint64_t>;
+using Limb = std::uint64_t;
 
 inline constexpr unsigned kDecimalChunk = 19;  // 10^19 is the largest power of ten below 2^64
 
-constexpr std::uint64_t power_of_ten(unsigned exponent) noexcept {
-  std::uint64_t p = 1;
+constexpr Limb power_of_ten(unsigned exponent) noexcept {
+  Limb p = 1;
   for (unsigned i = 0; i < exponent; ++i) p *= 10;
   return p;
 }
 
-// Both out of line: inlined at each of their calls they would cost more to
-// compile than they save at run time, where the loops they hold dominate.
-
-// Drops the zero limbs at the top.
-QUORVAN_NOINLINE inline void trim(Limbs& a) noexcept {
-  while (!a.empty() && a.back() == 0) a.pop_back();
+// The size of a[0..size) less its zero limbs at the top.
+inline std::size_t normalised_size(const Limb* a, std::size_t size) noexcept {
+  while (size != 0 && a[size - 1] == 0) --size;
+  return size;
 }
 
-// a = a * factor + addend
-QUORVAN_NOINLINE inline void multiply_add(Limbs& a, std::uint64_t factor, std::uint64_t addend) {
-  std::uint64_t carry = addend;
-  for (auto& limb : a) {
-    const Words product = arithmetic::multiply_add(limb, factor, carry, 0);
-    limb = product.low;
+// a[0..size) = a * factor + addend, returning the limb that carries out
+// above a[size - 1]. Out of line: inlined at each call it would cost more to
+// compile than it saves at run time, where its loop dominates.
+QUORVAN_NOINLINE inline Limb multiply_add(Limb* a, std::size_t size, Limb factor,
+                                          Limb addend) noexcept {
+  Limb carry = addend;
+  for (std::size_t i = 0; i < size; ++i) {
+    const Words product = arithmetic::multiply_add(a[i], factor, carry, 0);
+    a[i] = product.low;
     carry = product.high;
   }
-  if (carry != 0) a.push_back(carry);
+  return carry;
 }
 
 }  // namespace quorvan

@@ -1,7 +1,6 @@
 #include "literal.h"
 
 #include "integer_text.h"
-#include "move.h"
 #include "portable.h"
 
 namespace quorvan {
@@ -46,11 +45,11 @@ IntegerText integer_literal_text(const Token* t) noexcept {
   return parse_integer_text(t->text());
 }
 
-LiteralReading refuse(TextView message, Span span) { return {false, {}, {message, span}}; }
+LiteralReading refuse(TextView message, Span span) noexcept { return {false, {}, {message, span}}; }
 
 }  // namespace
 
-LiteralReading read_integer_literal(TokenView input) {
+LiteralReading read_integer_literal(TokenView input) noexcept {
   if (input.empty()) return refuse(messages::kEndOfInput, Span::call_site());
   const Token& head = input[0];
   const Span head_span = head.kind == TokenKind::GroupOpen ? head.span_open : head.span;
@@ -74,12 +73,7 @@ LiteralReading read_integer_literal(TokenView input) {
     return refuse(messages::kUnexpectedToken, trailing->span);
   }
   if (parsed.negative) return refuse(messages::kNegative, span);
-
-  DigitsReading value = BigUnsigned::from_digits(parsed.digits, parsed.radix);
-  if (!value.valid)
-    return refuse(messages::kExpectedIntegerLiteral,
-                  head_span);  // unreachable: the rule checked every digit
-  return {true, IntegerLiteral{move(value.value), literal->text(), span, parsed}, {}};
+  return {true, IntegerLiteral{literal->text(), span, parsed}, {}};
 }
 
 std::size_t count_tokens(TokenView input, std::size_t limit) noexcept {

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 
-#include "big_unsigned.h"
 #include "diagnostic.h"
 #include "integer_text.h"
 #include "token.h"
@@ -13,8 +12,10 @@
 
 namespace quorvan {
 
+// The literal as read. Its value is built afterwards, once the memory for
+// the whole conversion has been asked for (workspace.h): `written` holds
+// all that building it needs.
 struct IntegerLiteral {
-  BigUnsigned value;    // the magnitude
   TextView text;        // the literal token's text, as written; points into the input
   Span span;            // the literal's span (the minus sign's for a negated literal)
   IntegerText written;  // what the integer rule found in `text`: radix, digits, leading zeros
@@ -35,8 +36,8 @@ inline constexpr std::size_t kTokensLookedAt = 3;
 
 // Reads `input` (token trees in the flat pre-order form of token.h),
 // looking through undelimited groups. Fails with one of the four reading
-// messages. Throws only std::bad_alloc (building the value).
-LiteralReading read_integer_literal(TokenView input);
+// messages.
+LiteralReading read_integer_literal(TokenView input) noexcept;
 
 // The number of tokens of `input` in reading order, counting at most up to `limit`.
 std::size_t count_tokens(TokenView input, std::size_t limit) noexcept;

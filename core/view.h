@@ -1,7 +1,7 @@
 // Read-only views of contiguous elements owned by someone else: `View<T>`
 // for records and bytes, `TextView` for UTF-8 text. Both are a pointer and a
 // size, cheap to copy, and convert implicitly from any container with
-// `data()` and `size()` (a Buffer, or a standard container in tests), so the
+// `data()` and `size()` (a standard container, in tests), so the
 // core needs no standard container header to accept one.
 #ifndef QUORVAN_VIEW_H
 #define QUORVAN_VIEW_H

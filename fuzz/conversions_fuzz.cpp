@@ -87,8 +87,10 @@ ExpectedForm expected_form(std::string_view text) {
 void check_expansions(const std::vector<Token>& input, std::string_view context) {
   namespace msg = quorvan::messages;
   const quorvan::LiteralReading reading = quorvan::read_integer_literal(input);
-  const quorvan::Expansion minimal = quorvan::expand(QUORVAN_BYTESMIN, input, false);
-  const quorvan::Expansion wide = quorvan::expand(QUORVAN_BYTES, input, false);
+  quorvan::testing::TestMemory memory;
+  const quorvan::Expansion minimal =
+      quorvan::expand(QUORVAN_BYTESMIN, input, false, memory.source());
+  const quorvan::Expansion wide = quorvan::expand(QUORVAN_BYTES, input, false, memory.source());
   fuzz::check(minimal.status != quorvan::Status::Stop && wide.status != quorvan::Status::Stop,
               "no stop", context);
 
@@ -102,12 +104,12 @@ void check_expansions(const std::vector<Token>& input, std::string_view context)
     return;
   }
   const quorvan::IntegerLiteral& literal = reading.literal;
+  const quorvan::testing::TestValue value = fuzz::value_of_text(literal.written);
 
   const auto m = fuzz::as_byte_array(minimal);
   fuzz::check(m.has_value(), "bytesmin gives a byte array", context);
-  fuzz::check(fuzz::value_of_bytes(*m) == literal.value, "bytesmin reads back as the value",
-              context);
-  const std::uint64_t bits = literal.value.bit_length();
+  fuzz::check(fuzz::value_of_bytes(*m) == value, "bytesmin reads back as the value", context);
+  const std::uint64_t bits = value.bit_length();
   fuzz::check(m->size() == (bits == 0 ? 1 : (bits + 7) / 8), "bytesmin gives the fewest bytes",
               context);
 

@@ -17,8 +17,6 @@
 
 namespace {
 
-using quorvan::BigUnsigned;
-
 struct ReferenceInteger {
   bool negative;
   unsigned radix;
@@ -150,8 +148,8 @@ std::pair<std::uint64_t, std::uint64_t> residues_of_digits(const ReferenceIntege
   return {low, mod_p};
 }
 
-std::pair<std::uint64_t, std::uint64_t> residues_of_value(const BigUnsigned& v) {
-  const auto& limbs = v.limbs();
+std::pair<std::uint64_t, std::uint64_t> residues_of_value(const quorvan::testing::TestValue& v) {
+  const auto& limbs = v.limbs;
   __extension__ typedef unsigned __int128 Wide;
   Wide mod_p = 0;
   for (std::size_t i = limbs.size(); i-- > 0;) mod_p = ((mod_p << 64) | limbs[i]) % kPrime;
@@ -181,19 +179,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   fuzz::check(got_digits == want->digits, "digits", text);
 
-  const quorvan::DigitsReading read = BigUnsigned::from_digits(got.digits, got.radix);
-  fuzz::check(read.valid, "every accepted digit string builds a value", text);
-  const BigUnsigned& value = read.value;
+  const quorvan::testing::TestValue value = fuzz::value_of_text(got);
   fuzz::check(residues_of_value(value) == residues_of_digits(*want),
               "the value agrees with the digits modulo 2^64 and modulo a prime", text);
 
-  const quorvan::DigitsReading from_decimal =
-      BigUnsigned::from_digits(quorvan::testing::to_decimal(value), 10);
-  fuzz::check(from_decimal.valid && from_decimal.value == value, "decimal rendering reads back",
-              text);
+  fuzz::check(quorvan::testing::value_of(quorvan::testing::to_decimal(value), 10) == value,
+              "decimal rendering reads back", text);
 
-  const quorvan::Buffer<std::uint8_t> big_endian = value.to_big_endian_bytes();
-  const std::vector<std::uint8_t> bytes(big_endian.begin(), big_endian.end());
+  const std::vector<std::uint8_t> bytes = value.big_endian();
   fuzz::check(fuzz::value_of_bytes(bytes) == value, "big-endian bytes read back", text);
   const std::uint64_t bits = value.bit_length();
   fuzz::check(bytes.size() == (bits == 0 ? 1 : (bits + 7) / 8), "byte count follows bit length",

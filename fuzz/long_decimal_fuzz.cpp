@@ -18,7 +18,6 @@
 
 namespace {
 
-using quorvan::BigUnsigned;
 __extension__ typedef unsigned __int128 Wide;
 
 // The streaming pass takes strings up to this many digits; the length
@@ -97,9 +96,9 @@ Residues residues_of_digits(const std::string& digits) {
   return r;
 }
 
-Residues residues_of_value(const BigUnsigned& v) {
+Residues residues_of_value(const quorvan::testing::TestValue& v) {
   Residues r;
-  const auto& limbs = v.limbs();
+  const auto& limbs = v.limbs;
   r.low = limbs.empty() ? 0 : limbs.front();
   for (int k = 0; k < 3; ++k) {
     Wide acc = 0;
@@ -125,13 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     significant += seen_nonzero;
   }
 
-  const quorvan::DigitsReading read = BigUnsigned::from_digits(digits, 10);
-  fuzz::check(read.valid, "digits convert", context);
-  const BigUnsigned& value = read.value;
+  const quorvan::testing::TestValue value = quorvan::testing::value_of(digits, 10);
   fuzz::check(residues_of_value(value) == residues_of_digits(digits),
               "the value agrees with the digits modulo 2^64 and three primes", context);
-  fuzz::check(value.limbs().empty() || value.limbs().back() != 0, "no zero limb at the top",
-              context);
+  fuzz::check(value.limbs.empty() || value.limbs.back() != 0, "no zero limb at the top", context);
   if (significant > 0) {
     // 10^(s-1) <= v < 10^s, so its bit length lies within these bounds.
     const double bits_low = static_cast<double>(significant - 1) * std::log2(10.0);
@@ -140,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(bits >= bits_low && bits <= bits_high + 1, "bit length fits the digit count",
                 context);
   } else {
-    fuzz::check(value.is_zero(), "only zeros is zero", context);
+    fuzz::check(value.limbs.empty(), "only zeros is zero", context);
   }
   return 0;
 }

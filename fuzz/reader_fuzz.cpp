@@ -60,14 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(got.literal.text.data() == want.literal->text_data &&
                     got.literal.text.size() == want.literal->text_size,
                 "literal text is the token's own", context);
-    const auto value = quorvan::BigUnsigned::from_digits(want.parsed->digits, want.parsed->radix);
-    fuzz::check(value.valid && value.value == got.literal.value, "literal value", context);
+    fuzz::check(fuzz::value_of_text(*want.parsed) == fuzz::value_of_text(got.literal.written),
+                "literal value", context);
   }
 
   const auto [cut, was_cut] = fuzz::bridge_cut(stream.tokens);
   for (const quorvan_macro macro : {QUORVAN_BYTES, QUORVAN_BYTESMIN}) {
-    const quorvan::Expansion whole = quorvan::expand(macro, stream.tokens, false);
-    const quorvan::Expansion seen = quorvan::expand(macro, cut, was_cut);
+    quorvan::testing::TestMemory memory;
+    const quorvan::Expansion whole = quorvan::expand(macro, stream.tokens, false, memory.source());
+    const quorvan::Expansion seen = quorvan::expand(macro, cut, was_cut, memory.source());
     fuzz::check(same_expansion(whole, seen), "the cut input expands alike", context);
     quorvan::testing::EntryCall call;
     call.macro = macro;
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool refused = whole.status == quorvan::Status::Refusal;
     fuzz::check(
         entry.status == static_cast<std::uint32_t>(whole.status) &&
-            entry.room_calls == (refused ? 0 : 1) &&
+            entry.requests == (refused ? 0 : 1) &&
             entry.bytes == fuzz::as_byte_array(whole).value_or(std::vector<std::uint8_t>{}) &&
             entry.message == fuzz::text_of(whole.diagnostic.message) &&
             (!refused || entry.span == whole.diagnostic.span.index),

@@ -13,10 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "big_unsigned.h"
 #include "diagnostic.h"
 #include "expansion.h"
 #include "integer_text.h"
+#include "tests/test_memory.h"
+#include "tests/value.h"
 
 namespace fuzz {
 
@@ -101,8 +102,13 @@ inline std::string to_hex_digits(const std::vector<std::uint8_t>& bytes) {
   return out;
 }
 
-inline quorvan::BigUnsigned value_of_bytes(const std::vector<std::uint8_t>& bytes) {
-  return quorvan::BigUnsigned::from_digits(to_hex_digits(bytes), 16).value;
+inline quorvan::testing::TestValue value_of_bytes(const std::vector<std::uint8_t>& bytes) {
+  return quorvan::testing::value_of(to_hex_digits(bytes), 16);
+}
+
+// The value a literal's written digits stand for.
+inline quorvan::testing::TestValue value_of_text(const quorvan::IntegerText& written) {
+  return quorvan::testing::value_of(written.digits, written.radix);
 }
 
 }  // namespace fuzz

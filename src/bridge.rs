@@ -3,17 +3,28 @@
 //! records in pre-order: a group is an open record, its contents and a close
 //! record, but a delimited group comes without its contents, which the core
 //! never needs. Spans stay here, in a table; a record names one by its index,
-//! the call site being 0. The core answers with the bytes, a refusal or a stop.
+//! the call site being 0. The core answers with the bytes, a refusal or a stop,
+//! which the library root turns into the compiler's tokens.
 
 mod abi;
 
 use std::{mem, ptr::NonNull};
 
-pub(crate) use abi::Macro;
 use abi::*;
+pub(crate) use abi::{ArrayBytes, Macro};
 use proc_macro::{Delimiter, Span, TokenStream, TokenTree};
 
 use crate::Diagnostic;
+
+/// What one invocation comes to.
+pub(crate) enum Outcome {
+    /// The array's bytes.
+    Bytes(ArrayBytes),
+    /// The compile error that replaces the invocation.
+    Refusal(Diagnostic),
+    /// The message of the panic that fails the macro.
+    Stop(&'static str),
+}
 
 /// The core's reader never looks past its third token in reading order (a
 /// minus sign, the literal, one trailing token), so no more are copied. The
@@ -104,24 +115,15 @@ impl Input {
     }
 }
 
-/// Expands one invocation of `which` over `input`.
-pub(crate) fn expand(which: Macro, input: TokenStream) -> TokenStream {
+/// Runs the core over one invocation of `which`.
+pub(crate) fn expand(which: Macro, input: TokenStream) -> Outcome {
     let input = Input::flatten(input);
     match run(which, &input.tokens, input.cut, mem::size_of::<Token>()) {
-        Expansion::Bytes(bytes) => crate::emit_byte_array(&bytes),
-        Expansion::Refusal(message, index, mixed_site) => {
-            let span = input.spans[index as usize];
-            let root = if mixed_site {
-                span.resolved_at(Span::mixed_site())
-            } else {
-                span
-            };
-            crate::diagnostic_tokens(&Diagnostic {
-                message,
-                span,
-                root,
-            })
-        }
-        Expansion::Stop(message) => panic!("{message}"),
+        Expansion::Bytes(bytes) => Outcome::Bytes(bytes),
+        Expansion::Refusal(message, index) => Outcome::Refusal(Diagnostic {
+            message,
+            span: input.spans[index as usize],
+        }),
+        Expansion::Stop(message) => Outcome::Stop(message),
     }
 }

@@ -168,7 +168,7 @@ use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenSt
 /// ```
 #[proc_macro]
 pub fn bytes(input: TokenStream) -> TokenStream {
-    bridge::expand(bridge::Macro::Bytes, input)
+    output(bridge::expand(bridge::Macro::Bytes, input))
 }
 
 /// Converts literals into an array of bytes of the minimal size that captures
@@ -227,18 +227,23 @@ pub fn bytes(input: TokenStream) -> TokenStream {
 /// ```
 #[proc_macro]
 pub fn bytesmin(input: TokenStream) -> TokenStream {
-    bridge::expand(bridge::Macro::Bytesmin, input)
+    output(bridge::expand(bridge::Macro::Bytesmin, input))
+}
+
+/// What the compiler gets for an invocation: the array, the compile error,
+/// or the panic that fails the macro.
+fn output(outcome: bridge::Outcome) -> TokenStream {
+    match outcome {
+        bridge::Outcome::Bytes(bytes) => emit_byte_array(bytes.as_slice()),
+        bridge::Outcome::Refusal(diagnostic) => diagnostic_tokens(&diagnostic),
+        bridge::Outcome::Stop(message) => panic!("{message}"),
+    }
 }
 
 /// A refusal: the message the compiler shows and the span it points at.
 struct Diagnostic {
     message: &'static str,
     span: Span,
-    /// The span of the path's first colon: `span`'s location, resolved where
-    /// the core says. The leading `::` is read under the edition of that
-    /// colon; in a 2015 crate, at a span the user wrote, it names the crate
-    /// root, where `core` is not found.
-    root: Span,
 }
 
 /// `[b1, b2, ...]`: one bracket group of `u8`-suffixed literals separated by
@@ -258,6 +263,12 @@ fn emit_byte_array(bytes: &[u8]) -> TokenStream {
 /// them (the brace group's open and close included) at the diagnostic's span.
 fn diagnostic_tokens(diagnostic: &Diagnostic) -> TokenStream {
     let s = diagnostic.span;
+    // The leading `::` is read under the edition of its first colon's span.
+    // At a span the user wrote, in a 2015 crate, it names the crate root,
+    // where `core` is not found; resolved at the macro's own site (the
+    // location stays the diagnostic's) it names the extern crates in every
+    // edition.
+    let root = s.resolved_at(Span::mixed_site());
     let punct = |ch, spacing, span| {
         let mut punct = Punct::new(ch, spacing);
         punct.set_span(span);
@@ -270,7 +281,7 @@ fn diagnostic_tokens(diagnostic: &Diagnostic) -> TokenStream {
     // Collected from a Vec, as the byte array is: one instantiation of the
     // collecting code for both, where an array's iterator would be another.
     let trees = vec![
-        punct(':', Spacing::Joint, diagnostic.root),
+        punct(':', Spacing::Joint, root),
         punct(':', Spacing::Alone, s),
         Ident::new("core", s).into(),
         punct(':', Spacing::Joint, s),

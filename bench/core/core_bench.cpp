@@ -1,10 +1,20 @@
-// Micro-benchmarks of the core: converting digit strings to a value and
-// whole expansions (read, convert, write the bytes), at sizes from 10 to
-// 10^6 digits so that growth shows.
+// Micro-benchmarks of the core, and its cost on the largest inputs:
+// converting digit strings to a value and whole expansions (read, ask for
+// memory once, convert, write the bytes), at sizes from 10 to 10^6 digits so
+// that growth shows; the two decimal conversions on either side of the
+// length where the core switches between them; and inputs that are long in
+// other ways (tokens after the literal, nested undelimited groups).
+// scripts/bounds runs the `expand_` and `refuse_` families for its table of
+// the core's time and memory.
+//
+// Every expansion gets its memory as the bridge gives it, a fresh block of
+// the words it asks for, so its time includes that allocation. The counter
+// `asked_per_unit` is the block's size in bytes for each digit, token or
+// group of the input.
 //
 // Each family reports a fitted complexity (`_BigO` and `_RMS` rows): radix
-// 2, 8 and 16 should fit O(N); decimal converts 19 digits per multiply-add
-// pass over the value, so it fits O(N^2) with a small constant.
+// 2, 8 and 16 should fit O(N); decimal by passes O(N^2) with a small
+// constant, by halves about O(N^1.6).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -15,15 +25,13 @@
 
 #include "abi.h"
 #include "big_unsigned.h"
+#include "long_decimal.h"
 #include "token.h"
 
 namespace {
 
-using quorvan::BigUnsigned;
-
-// 10^5 is there for the huge-literal build benchmark, which compares these
-// timings with whole compiles.
 const std::vector<std::int64_t> kDigitCounts = {10, 100, 10'000, 100'000, 1'000'000};
+const std::vector<std::int64_t> kDecimalCounts = {10, 100, 10'000, 30'000, 100'000, 1'000'000};
 
 struct Radix {
   const char* name;
@@ -44,30 +52,96 @@ std::string random_digits(unsigned radix, std::size_t count) {
   return digits;
 }
 
+// A block of the words asked for, from the heap, as the bridge's vector;
+// kept until the next expansion, or the end, asks for another.
+struct BenchMemory {
+  std::uint64_t* block = nullptr;
+  std::size_t words = 0;
+
+  ~BenchMemory() { std::free(block); }
+  quorvan::Memory source() noexcept { return {this, &BenchMemory::room}; }
+  static std::uint64_t* room(void* context, std::size_t words) {
+    auto& memory = *static_cast<BenchMemory*>(context);
+    std::free(memory.block);
+    memory.block = static_cast<std::uint64_t*>(std::malloc(words * sizeof(std::uint64_t)));
+    memory.words = words;
+    return memory.block;
+  }
+};
+
 void convert(benchmark::State& state, Radix radix) {
   const std::string digits = random_digits(radix.value, static_cast<std::size_t>(state.range(0)));
+  const quorvan::DigitsNeed need = quorvan::digits_need(radix.value, digits.size());
+  std::vector<quorvan::Limb> limbs(need.limbs), scratch(need.scratch);
   for (auto _ : state) {
-    auto value = BigUnsigned::from_digits(digits, radix.value);
+    const quorvan::BigUnsigned value =
+        quorvan::from_digits(digits, radix.value, digits.size(), limbs.data(), scratch.data());
     benchmark::DoNotOptimize(value);
   }
   state.SetComplexityN(state.range(0));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// One invocation through the core's entry, as the bridge makes it: a single
-// literal token whose text is the literal as written.
+// Either decimal conversion at any length, to find where one overtakes
+// the other.
+void decimal_by_passes(benchmark::State& state) {
+  const std::string digits = random_digits(10, static_cast<std::size_t>(state.range(0)));
+  std::vector<quorvan::Limb> limbs(quorvan::decimal_chunk_count(digits.size()));
+  for (auto _ : state) benchmark::DoNotOptimize(quorvan::decimal_by_passes(digits, limbs.data()));
+  state.SetComplexityN(state.range(0));
+}
+
+void decimal_by_halves(benchmark::State& state) {
+  const std::string digits = random_digits(10, static_cast<std::size_t>(state.range(0)));
+  std::vector<quorvan::Limb> limbs(quorvan::decimal_chunk_count(digits.size()));
+  std::vector<quorvan::Limb> scratch(quorvan::decimal_by_halves_scratch(digits.size()));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        quorvan::decimal_by_halves(digits, digits.size(), limbs.data(), scratch.data()));
+  }
+  state.SetComplexityN(state.range(0));
+}
+
+// One invocation through the core's entry, as the bridge makes it, over
+// `input`, which has state.range(0) digits, tokens or groups.
+void run_expansion(benchmark::State& state, quorvan_macro macro,
+                   const std::vector<quorvan::Token>& input, quorvan::Status expected) {
+  BenchMemory memory;
+  for (auto _ : state) {
+    const quorvan::Expansion out = quorvan::expand(macro, input, false, memory.source());
+    if (out.status != expected) state.SkipWithError("unexpected expansion");
+    benchmark::DoNotOptimize(out);
+  }
+  const auto units = static_cast<double>(state.range(0));
+  state.counters["asked_per_unit"] = static_cast<double>(8 * memory.words) / units;
+  state.SetComplexityN(state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// A single literal token whose text is the literal as written.
 void expand(benchmark::State& state, quorvan_macro macro, Radix radix) {
   const std::string text =
       radix.prefix + random_digits(radix.value, static_cast<std::size_t>(state.range(0)));
-  const quorvan::Token input[] = {quorvan::make_literal(text, quorvan::Span{1})};
-  for (auto _ : state) {
-    quorvan::Expansion out = quorvan::expand(macro, quorvan::TokenView(input, 1), false);
-    if (out.status != quorvan::Status::Bytes || out.bytes.empty())
-      state.SkipWithError("expansion failed");
-    benchmark::DoNotOptimize(out);
+  run_expansion(state, macro, {quorvan::make_literal(text, quorvan::Span{1})},
+                quorvan::Status::Bytes);
+}
+
+// A literal after N nested undelimited groups, or before N identifiers.
+void nested(benchmark::State& state) {
+  const auto depth = static_cast<std::size_t>(state.range(0));
+  std::vector<quorvan::Token> input;
+  for (std::size_t i = 0; i < depth; ++i) {
+    input.push_back(quorvan::make_group_open(quorvan::Delimiter::None, {1}, {2}));
   }
-  state.SetComplexityN(state.range(0));
-  state.SetItemsProcessed(state.iterations() * state.range(0));
+  input.push_back(quorvan::make_literal("5", {3}));
+  for (std::size_t i = 0; i < depth; ++i) input.push_back(quorvan::make_group_close({0}));
+  run_expansion(state, QUORVAN_BYTESMIN, input, quorvan::Status::Bytes);
+}
+
+void trailing_tokens(benchmark::State& state) {
+  std::vector<quorvan::Token> input = {quorvan::make_literal("5", {3})};
+  for (std::int64_t i = 0; i < state.range(0); ++i) input.push_back(quorvan::make_ident("x", {4}));
+  run_expansion(state, QUORVAN_BYTESMIN, input, quorvan::Status::Refusal);
 }
 
 // The literals of the build benchmark: 32-byte hex, and a mix of radixes,
@@ -75,9 +149,11 @@ void expand(benchmark::State& state, quorvan_macro macro, Radix radix) {
 void typical(benchmark::State& state, quorvan_macro macro, std::vector<std::string> literals) {
   std::vector<quorvan::Token> inputs;
   for (const auto& text : literals) inputs.push_back(quorvan::make_literal(text, quorvan::Span{1}));
+  BenchMemory memory;
   for (auto _ : state) {
     for (const auto& input : inputs) {
-      quorvan::Expansion out = quorvan::expand(macro, quorvan::TokenView(&input, 1), false);
+      const quorvan::Expansion out =
+          quorvan::expand(macro, quorvan::TokenView(&input, 1), false, memory.source());
       benchmark::DoNotOptimize(out);
     }
   }
@@ -85,34 +161,47 @@ void typical(benchmark::State& state, quorvan_macro macro, std::vector<std::stri
 }
 
 // QUORVAN_BENCH_ITERATIONS=N runs every benchmark exactly N times, so that a
-// run's instruction count (perf stat) is comparable between two builds.
+// run's instruction count (perf stat, callgrind) is comparable between two
+// builds.
 benchmark::internal::Benchmark* fixed_iterations(benchmark::internal::Benchmark* b) {
   if (const char* n = std::getenv("QUORVAN_BENCH_ITERATIONS")) b->Iterations(std::atoll(n));
   return b;
 }
 
+benchmark::internal::Benchmark* sized(benchmark::internal::Benchmark* b,
+                                      const std::vector<std::int64_t>& sizes,
+                                      benchmark::BigO complexity) {
+  for (auto n : sizes) b->Arg(n);
+  return fixed_iterations(b)->Complexity(complexity)->Unit(benchmark::kMicrosecond);
+}
+
 void register_all() {
   for (const Radix& radix : kRadixes) {
-    auto* b = fixed_iterations(benchmark::RegisterBenchmark(
-        (std::string("convert/") + radix.name).c_str(), convert, radix));
-    for (auto n : kDigitCounts) b->Arg(n);
-    b->Complexity(radix.value == 10 ? benchmark::oNSquared : benchmark::oN)
-        ->Unit(benchmark::kMicrosecond);
+    const bool decimal = radix.value == 10;
+    const auto& sizes = decimal ? kDecimalCounts : kDigitCounts;
+    const auto complexity = decimal ? benchmark::oAuto : benchmark::oN;
+    sized(benchmark::RegisterBenchmark((std::string("convert/") + radix.name).c_str(), convert,
+                                       radix),
+          sizes, complexity);
+    sized(benchmark::RegisterBenchmark((std::string("expand_bytesmin/") + radix.name).c_str(),
+                                       expand, QUORVAN_BYTESMIN, radix),
+          sizes, complexity);
+    sized(benchmark::RegisterBenchmark((std::string("expand_bytes/") + radix.name).c_str(), expand,
+                                       QUORVAN_BYTES, radix),
+          sizes, complexity);
   }
-  for (const Radix& radix : kRadixes) {
-    auto* b = fixed_iterations(benchmark::RegisterBenchmark(
-        (std::string("expand_bytesmin/") + radix.name).c_str(), expand, QUORVAN_BYTESMIN, radix));
-    for (auto n : kDigitCounts) b->Arg(n);
-    b->Complexity(radix.value == 10 ? benchmark::oNSquared : benchmark::oN)
-        ->Unit(benchmark::kMicrosecond);
-  }
-  for (const Radix& radix : kRadixes) {
-    auto* b = fixed_iterations(benchmark::RegisterBenchmark(
-        (std::string("expand_bytes/") + radix.name).c_str(), expand, QUORVAN_BYTES, radix));
-    for (auto n : kDigitCounts) b->Arg(n);
-    b->Complexity(radix.value == 10 ? benchmark::oNSquared : benchmark::oN)
-        ->Unit(benchmark::kMicrosecond);
-  }
+  // Around the switch between the two, and far beyond it.
+  const std::vector<std::int64_t> switch_sizes = {5'000,  10'000, 20'000,  25'000, 30'000,
+                                                  40'000, 60'000, 100'000, 200'000};
+  sized(benchmark::RegisterBenchmark("decimal/by_passes", decimal_by_passes), switch_sizes,
+        benchmark::oNSquared);
+  sized(benchmark::RegisterBenchmark("decimal/by_halves", decimal_by_halves), switch_sizes,
+        benchmark::oAuto);
+  sized(benchmark::RegisterBenchmark("expand_nested", nested), {1'000, 10'000, 100'000, 1'000'000},
+        benchmark::oN);
+  sized(benchmark::RegisterBenchmark("refuse_trailing_tokens", trailing_tokens),
+        {1'000, 10'000, 100'000}, benchmark::oN);
+
   const std::string hex32 = "0x00000000884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
   fixed_iterations(benchmark::RegisterBenchmark("typical/bytes_hex32", typical, QUORVAN_BYTES,
                                                 std::vector<std::string>{hex32}));

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <new>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,25 +21,14 @@ using testing::EntryCall;
 using testing::EntryOutcome;
 using testing::error_at;
 using testing::generated_inputs;
-using testing::render;
 using testing::span_at;
 using testing::span_open_at;
 using testing::tokens;
 
-TEST(Guarded, TurnsExceptionsIntoStops) {
-  EXPECT_EQ(render(guarded([]() -> Expansion { throw std::bad_alloc(); })),
-            "stop \"quorvan: the C++ core ran out of memory\"");
-  const std::string unexpected =
-      "stop \"quorvan: the C++ core failed with an exception it does not expect (a bug)\"";
-  EXPECT_EQ(render(guarded([]() -> Expansion { throw std::runtime_error("boom"); })), unexpected);
-  EXPECT_EQ(render(guarded([]() -> Expansion { throw 42; })), unexpected);
-  EXPECT_EQ(render(guarded([] { return Expansion::of_bytes(Buffer<std::uint8_t>(1, 7)); })), "[7]");
-}
-
 // Every status through the C entry, with what it writes for each: the bytes
-// into the caller's room (asked for once), or the message, span and
-// resolution of a refusal, or a stop's message; a layout mismatch writes
-// nothing.
+// at the start of the caller's memory (asked for once), or the message and
+// span of a refusal (no memory asked for), or a stop's message; a layout
+// mismatch writes nothing.
 TEST(QuorvanExpand, WritesWhatEachStatusPromises) {
   constexpr std::uint32_t kBytes = 0, kRefusal = 1, kStop = 2, kLayoutMismatch = 3;
   struct EntryCase {
@@ -50,17 +37,18 @@ TEST(QuorvanExpand, WritesWhatEachStatusPromises) {
     EntryOutcome expected;
   };
   const auto refusal = [](TextView message, Span span) {
-    return EntryOutcome{kRefusal, 0, {}, testing::text_of(message), span.index, QUORVAN_MIXED_SITE};
+    return EntryOutcome{kRefusal, 0, {}, testing::text_of(message), span.index};
   };
-  const auto stop = [](TextView message, int room_calls = 0) {
-    return EntryOutcome{kStop, room_calls, {}, testing::text_of(message), 0, 0};
+  const auto stop = [](TextView message, std::size_t requests = 0) {
+    return EntryOutcome{kStop, requests, {}, testing::text_of(message), 0};
   };
-  const EntryOutcome layout{kLayoutMismatch, 0, {}, "", 0, 0};
-  // input | call: macro, cut, token size, result size, room fails | outcome
+  const EntryOutcome layout{kLayoutMismatch, 0, {}, "", 0};
+  // input | call: macro, cut, token size, result size, memory refused | outcome
   const EntryCase cases[] = {
-      {"0x0001", {QUORVAN_BYTES}, {kBytes, 1, {0, 1}, "", 0, 0}},
-      {"0x0001", {QUORVAN_BYTESMIN}, {kBytes, 1, {1}, "", 0, 0}},
-      {"<< 0x00 >>", {QUORVAN_BYTES}, {kBytes, 1, {0}, "", 0, 0}},
+      {"0x0001", {QUORVAN_BYTES}, {kBytes, 1, {0, 1}, "", 0}},
+      {"0x0001", {QUORVAN_BYTESMIN}, {kBytes, 1, {1}, "", 0}},
+      {"<< 0x00 >>", {QUORVAN_BYTES}, {kBytes, 1, {0}, "", 0}},
+      {"0o777", {QUORVAN_BYTES}, {kBytes, 1, {1, 255}, "", 0}},
       {"007", {QUORVAN_BYTES}, refusal(messages::kLeadingZerosDecimal, span_at(0))},
       {"", {QUORVAN_BYTESMIN}, refusal(messages::kEndOfInput, Span::call_site())},
       {"( 5 )", {QUORVAN_BYTESMIN}, refusal(messages::kExpectedIntegerLiteral, span_open_at(0))},
@@ -76,6 +64,9 @@ TEST(QuorvanExpand, WritesWhatEachStatusPromises) {
       {"5",
        {QUORVAN_BYTESMIN, false, sizeof(Token), sizeof(quorvan_result), true},
        stop(stops::kOutOfMemory, 1)},
+      {"0x0001",
+       {QUORVAN_BYTES, false, sizeof(Token), sizeof(quorvan_result), true},
+       stop(stops::kOutOfMemory, 1)},
       {"5", {QUORVAN_BYTES, false, sizeof(Token) - 8}, layout},
       {"5", {QUORVAN_BYTESMIN, false, sizeof(Token) + 1}, layout},
       {"5", {QUORVAN_BYTESMIN, false, 0}, layout},
@@ -86,9 +77,9 @@ TEST(QuorvanExpand, WritesWhatEachStatusPromises) {
     const EntryOutcome got = call_entry(stream.view(), c.call);
     EXPECT_TRUE(got == c.expected)
         << c.input << " macro " << c.call.macro << " sizes " << c.call.token_size << "/"
-        << c.call.result_size << ": status " << got.status << ", " << got.room_calls
-        << " room calls, " << got.bytes.size() << " bytes, \"" << got.message << "\" @" << got.span
-        << " resolution " << got.resolution;
+        << c.call.result_size << ": status " << got.status << ", " << got.requests
+        << " memory requests, " << got.bytes.size() << " bytes, \"" << got.message << "\" @"
+        << got.span;
   }
 }
 
@@ -109,7 +100,13 @@ TEST(Expand, GivesTheSameOutputForACutInput) {
     const std::vector<Token> cut = cut_after_tokens(stream.view(), kTokensLookedAt);
     const bool was_cut = cut.size() < stream.records.size();
     for (const quorvan_macro macro : {QUORVAN_BYTES, QUORVAN_BYTESMIN}) {
-      ASSERT_EQ(render(expand(macro, cut, was_cut)), render(expand(macro, stream.view(), false)))
+      const auto expand_as = [&](bool as_cut) {
+        return [&, as_cut](TokenView tokens, Memory memory) {
+          return expand(macro, tokens, as_cut, memory);
+        };
+      };
+      ASSERT_EQ(testing::expand_and_render(expand_as(was_cut), cut),
+                testing::expand_and_render(expand_as(false), stream.view()))
           << input << " macro " << macro;
     }
   }

@@ -8,15 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include "big_comparison.h"
 #include "decimal.h"
 #include "printing.h"
+#include "value.h"
 
 namespace quorvan {
 namespace {
 
-using testing::escaped;
+using testing::same_value;
 using testing::to_decimal;
-using testing::to_vector;
+using testing::value_of;
 
 constexpr std::uint64_t kMax64 = ~std::uint64_t{0};
 
@@ -64,10 +66,9 @@ std::vector<BoundaryCase> boundary_cases() {
 TEST(BigUnsigned, BuildsValuesAtLimbBoundaries) {
   for (const BoundaryCase& c : boundary_cases()) {
     SCOPED_TRACE("radix " + std::to_string(c.radix) + " " + c.digits);
-    const auto read = BigUnsigned::from_digits(c.digits, c.radix);
-    ASSERT_TRUE(read.valid);
-    EXPECT_EQ(to_vector(read.value.limbs()), c.limbs);
-    EXPECT_EQ(read.value.bit_length(), c.bit_length);
+    const testing::TestValue read = value_of(c.digits, c.radix);
+    EXPECT_EQ(read.limbs, c.limbs);
+    EXPECT_EQ(read.bit_length(), c.bit_length);
   }
 }
 
@@ -80,7 +81,7 @@ TEST(BigUnsigned, CountsSignificantBits) {
   const BitsCase cases[] = {{0, 0},      {1, 1}, {2, 2}, {255, 8}, {256, 9}, {kMax64 >> 1, 63},
                             {kMax64, 64}};
   for (const BitsCase& c : cases) {
-    EXPECT_EQ(BigUnsigned(c.value).bit_length(), c.bits) << c.value;
+    EXPECT_EQ(value_of(c.value).bit_length(), c.bits) << c.value;
   }
 }
 
@@ -103,9 +104,7 @@ TEST(BigUnsigned, GivesBigEndianBytesWithoutLeadingZeroBytes) {
       {"10000000000000000000000000000000", {16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
   };
   for (const BytesCase& c : cases) {
-    const auto read = BigUnsigned::from_digits(c.hex, 16);
-    ASSERT_TRUE(read.valid) << c.hex;
-    EXPECT_EQ(to_vector(read.value.to_big_endian_bytes()), c.bytes) << c.hex;
+    EXPECT_EQ(value_of(c.hex, 16).big_endian(), c.bytes) << c.hex;
   }
 }
 
@@ -158,22 +157,20 @@ TEST(BigUnsigned, AgreesInEveryRadixForAHundredDigitValue) {
   const std::string octal = octal_of_binary(binary);
   SCOPED_TRACE("hex " + hex + "\ndecimal " + decimal);
 
-  const auto from_hex = BigUnsigned::from_digits(hex, 16);
-  ASSERT_TRUE(from_hex.valid);
-  EXPECT_EQ(from_hex.value.bit_length(), 400u);
+  const testing::TestValue from_hex = value_of(hex, 16);
+  EXPECT_EQ(from_hex.bit_length(), 400u);
   const std::pair<std::string, unsigned> renderings[] = {{decimal, 10}, {binary, 2}, {octal, 8}};
   for (const auto& [digits, radix] : renderings) {
-    const auto read = BigUnsigned::from_digits(digits, radix);
-    ASSERT_TRUE(read.valid) << "radix " << radix;
-    EXPECT_EQ(read.value, from_hex.value) << "radix " << radix << ": " << digits;
+    EXPECT_TRUE(same_value(from_hex, value_of(digits, radix)))
+        << "radix " << radix << ": " << digits;
   }
-  EXPECT_EQ(to_decimal(from_hex.value), decimal);
+  EXPECT_EQ(to_decimal(from_hex), decimal);
 
   std::vector<std::uint8_t> bytes;
   for (std::size_t i = 0; i < hex.size(); i += 2) {
     bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   }
-  EXPECT_EQ(to_vector(from_hex.value.to_big_endian_bytes()), bytes);
+  EXPECT_EQ(from_hex.big_endian(), bytes);
 }
 
 TEST(BigUnsigned, WritesDecimalWithoutLeadingZeros) {
@@ -190,29 +187,41 @@ TEST(BigUnsigned, WritesDecimalWithoutLeadingZeros) {
       "123456789" + repeat('0', 40) + "987654321",
   };
   for (const std::string& decimal : cases) {
-    const auto read = BigUnsigned::from_digits(decimal, 10);
-    ASSERT_TRUE(read.valid) << decimal;
-    EXPECT_EQ(to_decimal(read.value), decimal);
+    EXPECT_EQ(to_decimal(value_of(decimal, 10)), decimal);
   }
-  EXPECT_EQ(to_decimal(BigUnsigned::from_digits("000123", 10).value), "123");
-  EXPECT_EQ(to_decimal(BigUnsigned()), "0");
-  EXPECT_EQ(to_decimal(BigUnsigned(kMax64)), "18446744073709551615");
+  EXPECT_EQ(to_decimal(value_of("000123", 10)), "123");
+  EXPECT_EQ(to_decimal(value_of(0)), "0");
+  EXPECT_EQ(to_decimal(value_of(kMax64)), "18446744073709551615");
 }
 
-TEST(BigUnsigned, RefusesDigitsOutsideTheRadix) {
-  struct InvalidCase {
-    std::string_view digits;
+// The room digits_need gives holds the largest value of every length, in
+// every radix (value_of allocates exactly that room and checks that nothing
+// was written past it), and for radix 2, 8 and 16 it is no larger than that
+// value needs. Lengths around limb and chunk boundaries and the switch to
+// conversion by halves.
+TEST(DigitsNeed, HoldsTheLargestValueOfEachLength) {
+  struct Radix {
     unsigned radix;
+    char top_digit;
   };
-  // digits | radix
-  const InvalidCase cases[] = {
-      {"-5", 10},  {"12a", 10}, {"1 2", 10}, {"1.0", 10},  {"+1", 10},  {"2", 2},
-      {"1012", 2}, {"8", 8},    {"779", 8},  {"g", 16},    {"0x1", 16}, {"f-", 16},
-      {"1", 3},    {"1", 0},    {"1", 36},   {"\xff", 16}, {"1u8", 10},
-  };
-  for (const InvalidCase& c : cases) {
-    EXPECT_FALSE(BigUnsigned::from_digits(c.digits, c.radix).valid)
-        << escaped(c.digits) << " radix " << c.radix;
+  const Radix radixes[] = {{2, '1'}, {8, '7'}, {10, '9'}, {16, 'f'}};
+  std::vector<std::size_t> lengths;
+  for (std::size_t n = 1; n <= 200; ++n) lengths.push_back(n);
+  for (const std::size_t n :
+       {kStreamingDigitLimit, kStreamingDigitLimit + 1, std::size_t{40'000}}) {
+    lengths.push_back(n);
+  }
+  for (const Radix& r : radixes) {
+    for (const std::size_t n : lengths) {
+      const std::string digits(n, r.top_digit);
+      const DigitsNeed need = digits_need(r.radix, n);
+      const testing::TestValue value = value_of(digits, r.radix);
+      if (r.radix == 10) {
+        EXPECT_LE(value.limbs.size(), need.limbs) << n << " nines";
+      } else {
+        EXPECT_EQ(value.limbs.size(), need.limbs) << n << " digits of radix " << r.radix;
+      }
+    }
   }
 }
 

@@ -16,9 +16,9 @@ namespace quorvan {
 namespace {
 
 using testing::check_expansion;
+using testing::expand_and_render;
 using testing::ExpansionCase;
 using testing::ExpansionCheck;
-using testing::render;
 using testing::single_literal;
 
 // input | array or message
@@ -126,7 +126,7 @@ TEST(Bytes, WidthFollowsTheDigitCount) {
         {"0b" + zeros_and_one, zero_bytes_then(binary_width - 1, "1")},
     };
     for (const auto& c : cases) {
-      EXPECT_EQ(render(bytes(single_literal(c.text).view())), c.expected) << c.text;
+      EXPECT_EQ(expand_and_render(bytes, single_literal(c.text).view()), c.expected) << c.text;
     }
   }
 }
@@ -135,7 +135,7 @@ TEST(Bytes, KeepsFourZeroBytesOfAThirtyTwoByteLiteral) {
   const std::string hex = "0x00000000" + std::string(56, 'f');
   std::string expected = "[0, 0, 0, 0";
   for (int i = 0; i < 28; ++i) expected += ", 255";
-  EXPECT_EQ(render(bytes(single_literal(hex).view())), expected + "]");
+  EXPECT_EQ(expand_and_render(bytes, single_literal(hex).view()), expected + "]");
 }
 
 TEST(ByteWidth, ComputesOrRefusesOnOverflow) {

@@ -13,9 +13,9 @@ namespace quorvan {
 namespace {
 
 using testing::check_expansion;
+using testing::expand_and_render;
 using testing::ExpansionCase;
 using testing::ExpansionCheck;
-using testing::render;
 using testing::single_literal;
 
 TEST(Bytesmin, GivesTheFewestBytesOfTheValue) {
@@ -52,7 +52,7 @@ TEST(Bytesmin, DropsTheLeadingZeroBytesOfAThirtyTwoByteLiteral) {
   const std::string hex = "0x00000000" + std::string(56, 'f');
   std::string expected = "[255";
   for (int i = 1; i < 28; ++i) expected += ", 255";
-  EXPECT_EQ(render(bytesmin(single_literal(hex).view())), expected + "]");
+  EXPECT_EQ(expand_and_render(bytesmin, single_literal(hex).view()), expected + "]");
 }
 
 }  // namespace

@@ -11,13 +11,14 @@
 
 #include "big_unsigned.h"
 #include "division.h"
+#include "value.h"
 
 namespace quorvan::testing {
 
 // Without leading zeros; "0" for zero.
-inline std::string to_decimal(const BigUnsigned& value) {
+inline std::string to_decimal(BigUnsigned value) {
   constexpr std::uint64_t kChunk = 10'000'000'000'000'000'000u;  // 10^19
-  std::vector<std::uint64_t> rest(value.limbs().begin(), value.limbs().end());
+  std::vector<std::uint64_t> rest(value.limbs, value.limbs + value.size);
   std::string out;
   while (!rest.empty()) {
     std::uint64_t remainder = 0;
@@ -37,6 +38,7 @@ inline std::string to_decimal(const BigUnsigned& value) {
   std::reverse(out.begin(), out.end());
   return out;
 }
+inline std::string to_decimal(const TestValue& value) { return to_decimal(value.view()); }
 
 }  // namespace quorvan::testing
 

@@ -1,5 +1,6 @@
-// Long decimal literals (over 20000 digits) convert by halves and Karatsuba
-// products; shorter ones by one multiply-add pass per 19 digits. Both must give the same value:
+// Long decimal literals (over kStreamingDigitLimit digits) convert by halves
+// and Karatsuba products; shorter ones by one multiply-add pass per 19
+// digits. Both must give the same value:
 // checked by writing the value back in decimal (by repeated division, which
 // shares nothing with either conversion).
 #include <gtest/gtest.h>
@@ -8,13 +9,19 @@
 #include <random>
 #include <string>
 
+#include "big_comparison.h"
 #include "big_unsigned.h"
 #include "decimal.h"
+#include "value.h"
 
 namespace quorvan {
 namespace {
 
+using testing::same_text;
+using testing::same_value;
+using testing::TestValue;
 using testing::to_decimal;
+using testing::value_of;
 
 std::string random_decimal(std::size_t digits, unsigned seed) {
   std::mt19937 rng(seed);
@@ -34,16 +41,17 @@ std::string with_separators(const std::string& digits) {
 }
 
 TEST(DecimalByHalves, RoundTripsAcrossEveryThreshold) {
-  // digit counts around the switch to halving (20000 digits), chunk
-  // boundaries, and enough digits for several levels of halving down to
-  // 64-chunk pieces and Karatsuba products above 32 limbs
-  for (std::size_t digits :
-       {19'999u, 20'000u, 20'001u, 20'007u, 20'026u, 40'000u, 65'537u, 120'000u}) {
+  // digit counts around the switch to halving, chunk boundaries, and enough
+  // digits for several levels of halving down to 64-chunk pieces and
+  // Karatsuba products above 32 limbs, unbalanced ones among them
+  constexpr std::size_t kLimit = kStreamingDigitLimit;
+  const std::size_t lengths[] = {kLimit - 1, kLimit,    kLimit + 1,    kLimit + 7, kLimit + 26,
+                                 2 * kLimit, 19 * 1025, 19 * 2049 + 3, 120'000};
+  for (const std::size_t digits : lengths) {
     const std::string text = random_decimal(digits, static_cast<unsigned>(digits));
-    const auto read = BigUnsigned::from_digits(text, 10);
-    ASSERT_TRUE(read.valid) << text;
-    EXPECT_EQ(to_decimal(read.value), text) << digits << " digits";
-    EXPECT_TRUE(BigUnsigned::from_digits(with_separators(text), 10).value == read.value)
+    const TestValue read = value_of(text, 10);
+    EXPECT_TRUE(same_text(text, to_decimal(read))) << digits << " digits";
+    EXPECT_TRUE(same_value(read, value_of(with_separators(text), 10)))
         << digits << " digits, separated";
   }
 }
@@ -51,23 +59,14 @@ TEST(DecimalByHalves, RoundTripsAcrossEveryThreshold) {
 TEST(DecimalByHalves, KeepsStructureOfZerosAndNines) {
   // long runs of 0 and 9 make carries ripple and borrows run through the
   // middle Karatsuba product
-  const std::string nines(30'000, '9');
-  const std::string one_then_zeros = "1" + std::string(30'000, '0');
-  const std::string zeros_then_one = std::string(29'999, '0') + "1";
-  ASSERT_TRUE(BigUnsigned::from_digits(nines, 10).valid);
-  EXPECT_EQ(to_decimal(BigUnsigned::from_digits(nines, 10).value), nines);
-  EXPECT_EQ(to_decimal(BigUnsigned::from_digits(one_then_zeros, 10).value), one_then_zeros);
-  EXPECT_EQ(to_decimal(BigUnsigned::from_digits(zeros_then_one, 10).value), "1");
-  EXPECT_TRUE(BigUnsigned::from_digits(std::string(50'000, '0'), 10).value.is_zero());
-}
-
-TEST(DecimalByHalves, RefusesANonDigitAnywhere) {
-  std::string text = random_decimal(40'000, 1);
-  for (std::size_t at : {std::size_t{0}, std::size_t{19'999}, std::size_t{39'999}}) {
-    std::string bad = text;
-    bad[at] = 'a';
-    EXPECT_FALSE(BigUnsigned::from_digits(bad, 10).valid) << "non-digit at " << at;
-  }
+  const std::size_t length = kStreamingDigitLimit + kStreamingDigitLimit / 2;
+  const std::string nines(length, '9');
+  const std::string one_then_zeros = "1" + std::string(length, '0');
+  const std::string zeros_then_one = std::string(length - 1, '0') + "1";
+  EXPECT_TRUE(same_text(nines, to_decimal(value_of(nines, 10))));
+  EXPECT_TRUE(same_text(one_then_zeros, to_decimal(value_of(one_then_zeros, 10))));
+  EXPECT_EQ(to_decimal(value_of(zeros_then_one, 10)), "1");
+  EXPECT_TRUE(value_of(std::string(2 * length, '0'), 10).limbs.empty());
 }
 
 }  // namespace

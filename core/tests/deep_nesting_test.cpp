@@ -9,6 +9,7 @@
 #include "abi.h"
 #include "diagnostic.h"
 #include "literal.h"
+#include "test_memory.h"
 #include "token.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST(DeepNesting, ReadsThroughAMillionUndelimitedGroups) {
       nested(Delimiter::None, kDepth, {quorvan::make_literal("5", Span{3})});
   const quorvan::LiteralReading reading = quorvan::read_integer_literal(input);
   ASSERT_TRUE(reading.accepted);
-  EXPECT_EQ(reading.literal.value, quorvan::BigUnsigned(5));
+  EXPECT_TRUE(reading.literal.text == "5");
   EXPECT_EQ(reading.literal.span, Span{3});
 }
 
@@ -63,7 +64,9 @@ TEST(DeepNesting, ExpandsAndCountsThroughAMillionEmptyGroups) {
   }
   input.push_back(quorvan::make_literal("0x0001", Span{3}));
   EXPECT_EQ(quorvan::count_tokens(input, quorvan::kTokensLookedAt), 1u);
-  const quorvan::Expansion expansion = quorvan::expand(QUORVAN_BYTES, input, false);
+  quorvan::testing::TestMemory memory;
+  const quorvan::Expansion expansion =
+      quorvan::expand(QUORVAN_BYTES, input, false, memory.source());
   ASSERT_EQ(expansion.status, quorvan::Status::Bytes);
   EXPECT_EQ(expansion.bytes.size(), 2u);  // [0, 1]
 }

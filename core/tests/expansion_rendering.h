@@ -11,6 +11,7 @@
 
 #include "expansion.h"
 #include "printing.h"
+#include "test_memory.h"
 #include "token_builders.h"
 
 namespace quorvan::testing {
@@ -34,6 +35,14 @@ inline std::string render(const Expansion& expansion) {
   return out + "]";
 }
 
+// `expand(input, memory)`, a conversion or the entry, rendered, with memory
+// of its own.
+template <typename Expand>
+std::string expand_and_render(Expand expand, TokenView input) {
+  TestMemory memory;
+  return render(expand(input, memory.source()));
+}
+
 // One row of an expansion table.
 struct ExpansionCase {
   std::string_view input;  // words of token_builders.h; `@` marks a refusal's span
@@ -50,7 +59,7 @@ struct ExpansionCheck {
 template <typename Expand>
 ExpansionCheck check_expansion(const ExpansionCase& c, Expand expand) {
   const auto stream = tokens(c.input);
-  return {render(expand(stream.view())),
+  return {expand_and_render(expand, stream.view()),
           c.expected[0] == '[' ? text_of(c.expected) : error_at(c.expected, stream.expected)};
 }
 

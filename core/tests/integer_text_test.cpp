@@ -4,7 +4,6 @@
 
 #include <string_view>
 
-#include "big_unsigned.h"
 #include "decimal.h"
 #include "printing.h"
 
@@ -148,9 +147,7 @@ TEST(ParseIntegerText, FollowsTheIntegerRule) {
     EXPECT_EQ(parsed.radix, c.radix);
     EXPECT_EQ(parsed.negative, c.negative);
     EXPECT_EQ(escaped(parsed.suffix), escaped(c.suffix));
-    const auto read = BigUnsigned::from_digits(parsed.digits, parsed.radix);
-    ASSERT_TRUE(read.valid) << "digits " << escaped(parsed.digits);
-    EXPECT_EQ(to_decimal(read.value), c.value);
+    EXPECT_EQ(to_decimal(testing::value_of(parsed.digits, parsed.radix)), c.value);
   }
 }
 

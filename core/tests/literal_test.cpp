@@ -21,9 +21,14 @@ using testing::generated_inputs;
 using testing::single_literal;
 using testing::text_of;
 using testing::to_decimal;
-using testing::to_vector;
 using testing::tokens;
 using testing::without_delimited_contents;
+
+// The literal's value, which the reader leaves to be built from what it wrote down.
+testing::TestValue value_of_literal(const IntegerLiteral& literal) {
+  const IntegerText& written = literal.written;
+  return testing::value_of(written.digits, written.radix);
+}
 
 constexpr TextView kOk = "";
 
@@ -119,15 +124,14 @@ const ReaderCase kReaderCases[] = {
     {"@@<< - >> x", messages::kExpectedIntegerLiteral, "", ""},
 };
 
-// Whether two readings are the same: the same literal (value, text and
-// where the text lives, span) or the same diagnostic.
+// Whether two readings are the same: the same literal (its text and where
+// the text lives, so its value too, and its span) or the same diagnostic.
 ::testing::AssertionResult same_reading(const LiteralReading& a, const LiteralReading& b) {
   if (a.accepted != b.accepted) {
     return ::testing::AssertionFailure() << "one reads a literal, the other does not";
   }
   if (a.accepted) {
-    if (a.literal.value != b.literal.value || a.literal.span != b.literal.span ||
-        a.literal.text.data() != b.literal.text.data() ||
+    if (a.literal.span != b.literal.span || a.literal.text.data() != b.literal.text.data() ||
         a.literal.text.size() != b.literal.text.size()) {
       return ::testing::AssertionFailure() << "different literals";
     }
@@ -148,11 +152,11 @@ TEST(ReadIntegerLiteral, ReadsOrRefusesEachCase) {
     if (c.message == kOk) {
       ASSERT_TRUE(reading.accepted)
           << "\"" << reading.diagnostic.message << "\" at " << reading.diagnostic.span.index;
-      EXPECT_EQ(to_decimal(reading.literal.value), text_of(c.value));
+      EXPECT_EQ(to_decimal(value_of_literal(reading.literal)), text_of(c.value));
       EXPECT_EQ(reading.literal.text, c.text);
       EXPECT_EQ(reading.literal.span, stream.expected);
     } else {
-      ASSERT_FALSE(reading.accepted) << to_decimal(reading.literal.value);
+      ASSERT_FALSE(reading.accepted) << reading.literal.text;
       EXPECT_EQ(reading.diagnostic.message, c.message);
       EXPECT_EQ(reading.diagnostic.span, stream.expected);
     }
@@ -175,14 +179,15 @@ TEST(ReadIntegerLiteral, ReadsAHundredDigitLiteralExactly) {
   const auto stream = single_literal(hex);
   const LiteralReading reading = read_integer_literal(stream.view());
   ASSERT_TRUE(reading.accepted);
-  EXPECT_EQ(reading.literal.value.bit_length(), 400u);
+  const testing::TestValue value = value_of_literal(reading.literal);
+  EXPECT_EQ(value.bit_length(), 400u);
   // 25 f's are twelve bytes and a half, on either side of 50 zeros.
   std::vector<std::uint8_t> expected(12, 0xff);
   expected.push_back(0xf0);
   expected.insert(expected.end(), 24, 0x00);
   expected.push_back(0x0f);
   expected.insert(expected.end(), 12, 0xff);
-  EXPECT_EQ(to_vector(reading.literal.value.to_big_endian_bytes()), expected);
+  EXPECT_EQ(value.big_endian(), expected);
 }
 
 // A small model of the reader, over the input flattened to reading order:
@@ -223,10 +228,7 @@ LiteralReading model_reading(TokenView input) {
   const TextView text = order[literal]->text();
   if (literal == 1 || text[0] == '-') return {false, {}, {messages::kNegative, order[0]->span}};
   const auto parsed = parse_integer_text(text);
-  return {true,
-          IntegerLiteral{BigUnsigned::from_digits(parsed.digits, parsed.radix).value, text,
-                         order[0]->span, parsed},
-          {}};
+  return {true, IntegerLiteral{text, order[0]->span, parsed}, {}};
 }
 
 // The bridge copies no more than the reader looks at: reading any stream

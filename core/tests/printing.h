@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "buffer.h"
 #include "token.h"
 #include "view.h"
 
@@ -22,16 +21,11 @@ inline std::ostream& operator<<(std::ostream& os, TextView text) {
 
 namespace testing {
 
-// The core's views and buffers as standard containers, for comparisons and
-// printing.
+// The core's views as standard containers, for comparisons and printing.
 inline std::string text_of(TextView text) { return std::string(text.data(), text.size()); }
 template <typename T>
 std::vector<T> to_vector(View<T> elements) {
   return std::vector<T>(elements.begin(), elements.end());
-}
-template <typename T>
-std::vector<T> to_vector(const Buffer<T>& elements) {
-  return to_vector(elements.view());
 }
 
 // `text` between backquotes, with control and non-ASCII bytes as \xNN.

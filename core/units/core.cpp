@@ -8,3 +8,4 @@
 #include "../identifier.cpp"
 #include "../integer_text.cpp"
 #include "../literal.cpp"
+#include "../workspace.cpp"

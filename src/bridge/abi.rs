@@ -10,7 +10,7 @@ pub(crate) enum Macro {
     Bytesmin = 1,
 }
 
-// Token kinds, delimiters, statuses and resolutions, as in `core/abi.h`.
+// Token kinds, delimiters and statuses, as in `core/abi.h`.
 pub(super) const GROUP_OPEN: u8 = 0;
 pub(super) const GROUP_CLOSE: u8 = 1;
 pub(super) const PUNCT: u8 = 2;
@@ -24,7 +24,6 @@ pub(super) const NONE: u8 = 3;
 const STATUS_BYTES: u32 = 0;
 const STATUS_REFUSAL: u32 = 1;
 const STATUS_STOP: u32 = 2;
-const MIXED_SITE: u32 = 1;
 
 /// One input record. `Token::BLANK` gives the fields a record's kind does not
 /// use. (No derives in these records: each derived impl costs every clean
@@ -56,18 +55,19 @@ impl Token {
 
 /// What the core writes back besides the bytes.
 #[repr(C)]
-struct Outcome {
-    span: u32,
-    resolution: u32,
+struct Reply {
     message_data: Option<NonNull<u8>>,
     message_size: usize,
+    byte_count: usize,
+    span: u32,
 }
 
-/// Our byte buffer, which the core asks for room once.
+/// Our memory, which the core asks for room once: the whole conversion's,
+/// the array's bytes at its start.
 #[repr(C)]
-struct Output {
+struct Memory {
     context: *mut c_void,
-    room: unsafe extern "C" fn(context: *mut c_void, size: usize) -> *mut u8,
+    room: unsafe extern "C" fn(context: *mut c_void, words: usize) -> *mut u64,
 }
 
 extern "C" {
@@ -77,50 +77,63 @@ extern "C" {
         input_count: usize,
         input_cut: bool,
         token_size: usize,
-        outcome_size: usize,
-        output: Output,
-        outcome: *mut Outcome,
+        reply_size: usize,
+        memory: Memory,
+        reply: *mut Reply,
     ) -> u32;
 }
 
-/// Grows the `Vec<u8>` at `context`, which `run` passed, to `size` zero
-/// bytes, without a panic.
-unsafe extern "C" fn room(context: *mut c_void, size: usize) -> *mut u8 {
+/// Reserves `words` words in the `Vec<u64>` at `context`, which `run`
+/// passed, without a panic; null when they cannot be had.
+unsafe extern "C" fn room(context: *mut c_void, words: usize) -> *mut u64 {
     // SAFETY: `run` passes its own vector and does not touch it during the call.
-    let bytes = unsafe { &mut *context.cast::<Vec<u8>>() };
-    if bytes.try_reserve_exact(size).is_err() {
+    let memory = unsafe { &mut *context.cast::<Vec<u64>>() };
+    if memory.try_reserve_exact(words).is_err() {
         return ptr::null_mut();
     }
-    bytes.resize(size, 0); // within the capacity just reserved: no allocation
-    bytes.as_mut_ptr()
+    // The core writes before it reads; the vector stays empty, its capacity
+    // lent for the call.
+    memory.as_mut_ptr()
+}
+
+/// The array's bytes, at the start of the memory the core asked for.
+pub(crate) struct ArrayBytes {
+    memory: Vec<u64>,
+    len: usize,
+}
+
+impl ArrayBytes {
+    pub(crate) fn as_slice(&self) -> &[u8] {
+        // SAFETY: `run` made sure the core wrote `len` bytes, no more than
+        // the capacity it reserved, at the start of `memory`'s allocation;
+        // `u8` has no alignment or validity to keep.
+        unsafe { slice::from_raw_parts(self.memory.as_ptr().cast::<u8>(), self.len) }
+    }
 }
 
 /// What one call of the core comes to.
-// Compared only in tests.
-#[cfg_attr(test, derive(Debug, PartialEq))]
 pub(super) enum Expansion {
-    Bytes(Vec<u8>),
-    /// The message, the index of its span and whether the path's first colon
-    /// resolves at the macro's own site.
-    Refusal(&'static str, u32, bool),
+    Bytes(ArrayBytes),
+    /// The message and the index of its span.
+    Refusal(&'static str, u32),
     Stop(&'static str),
 }
 
 /// Calls the core over `tokens`, telling it our record sizes.
 pub(super) fn run(which: Macro, tokens: &[Token], cut: bool, token_size: usize) -> Expansion {
-    let mut bytes = Vec::new();
-    let context = (&mut bytes as *mut Vec<u8>).cast();
-    let mut outcome = Outcome {
-        span: 0,
-        resolution: 0,
+    let mut memory = Vec::<u64>::new();
+    let context = (&mut memory as *mut Vec<u64>).cast();
+    let mut reply = Reply {
         message_data: None,
         message_size: 0,
+        byte_count: 0,
+        span: 0,
     };
-    let output = Output { context, room };
+    let memory_out = Memory { context, room };
     // SAFETY: the core reads `tokens.len()` records, and the texts they point
     // at, which the caller keeps alive; it calls `room` only during the call,
-    // with `bytes` alive and untouched here, and writes no more than it asked
-    // room for.
+    // with `memory` alive and untouched here, and writes no more than the
+    // room it asked for.
     let status = unsafe {
         quorvan_expand(
             which as u32,
@@ -128,23 +141,32 @@ pub(super) fn run(which: Macro, tokens: &[Token], cut: bool, token_size: usize) 
             tokens.len(),
             cut,
             token_size,
-            mem::size_of::<Outcome>(),
-            output,
-            &mut outcome,
+            mem::size_of::<Reply>(),
+            memory_out,
+            &mut reply,
         )
     };
     let message = || {
-        let text = outcome.message_data.map_or(&[][..], |data| {
+        let text = reply.message_data.map_or(&[][..], |data| {
             // SAFETY: for a refusal and a stop the core points at one of its
             // own string constants, which live as long as the library.
-            unsafe { slice::from_raw_parts(data.as_ptr(), outcome.message_size) }
+            unsafe { slice::from_raw_parts(data.as_ptr(), reply.message_size) }
         });
         str::from_utf8(text).expect("the core's messages are UTF-8")
     };
-    let mixed_site = outcome.resolution == MIXED_SITE;
     match status {
-        STATUS_BYTES => Expansion::Bytes(bytes),
-        STATUS_REFUSAL => Expansion::Refusal(message(), outcome.span, mixed_site),
+        STATUS_BYTES => {
+            let room_bytes = memory.capacity() * mem::size_of::<u64>();
+            assert!(
+                reply.byte_count <= room_bytes,
+                "the core's array runs past the memory it asked for"
+            );
+            Expansion::Bytes(ArrayBytes {
+                memory,
+                len: reply.byte_count,
+            })
+        }
+        STATUS_REFUSAL => Expansion::Refusal(message(), reply.span),
         STATUS_STOP => Expansion::Stop(message()),
         _ => Expansion::Stop(LAYOUT_MISMATCH),
     }

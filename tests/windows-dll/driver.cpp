@@ -23,17 +23,18 @@ namespace {
 using quorvan::Token;
 using Expand = decltype(&quorvan_expand);
 
-// What the core wrote: the array's bytes into the room it asked for, or the
-// message of a refusal or a stop.
+// What the core wrote: the memory it asked for, the array's bytes at its
+// start, or the message of a refusal or a stop.
 struct Output {
+  std::vector<std::uint64_t> memory;
   std::vector<std::uint8_t> bytes;
   std::string message;
 };
 
-std::uint8_t* room(void* context, std::size_t size) {
+std::uint64_t* room(void* context, std::size_t words) {
   auto& output = *static_cast<Output*>(context);
-  output.bytes.assign(size, 0);
-  return output.bytes.data();
+  output.memory.assign(words, 0);
+  return output.memory.data();
 }
 
 struct Case {
@@ -99,12 +100,16 @@ int main(int argc, char** argv) {
   for (const Case& c : cases) {
     const Token input[] = {quorvan::make_literal(c.literal, quorvan::Span{1})};
     Output output;
-    quorvan_result result{0, 0, nullptr, 0};
+    quorvan_result result{nullptr, 0, 0, 0};
     const std::uint32_t status =
         expand(c.macro, input, 1, false, sizeof(Token), sizeof(quorvan_result),
-               quorvan_output{&output, room}, &result);
+               quorvan_memory{&output, room}, &result);
     if (result.message_data != nullptr)
       output.message.assign(result.message_data, result.message_size);
+    if (status == 0 && result.byte_count <= 8 * output.memory.size()) {
+      const auto* start = reinterpret_cast<const std::uint8_t*>(output.memory.data());
+      output.bytes.assign(start, start + result.byte_count);
+    }
     const std::uint32_t expected_status = c.bytes.empty() ? 1 : 0;  // a refusal, or the bytes
     const bool ok =
         status == expected_status && output.bytes == c.bytes && output.message == c.message;

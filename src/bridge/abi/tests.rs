@@ -12,11 +12,28 @@ const _: () = {
     assert!(offset_of!(Token, span_open) == 12 && offset_of!(Token, text_data) == 16);
     assert!(offset_of!(Token, text_size) == 16 + WORD);
     assert!(mem::size_of::<Token>() == 16 + 2 * WORD);
-    assert!(offset_of!(Outcome, span) == 0 && offset_of!(Outcome, resolution) == 4);
-    assert!(offset_of!(Outcome, message_data) == 8);
-    assert!(offset_of!(Outcome, message_size) == 8 + WORD);
-    assert!(mem::size_of::<Outcome>() == 8 + 2 * WORD);
+    assert!(offset_of!(Reply, message_data) == 0 && offset_of!(Reply, message_size) == WORD);
+    assert!(offset_of!(Reply, byte_count) == 2 * WORD && offset_of!(Reply, span) == 3 * WORD);
+    assert!(mem::size_of::<Reply>() == 4 * WORD);
+    assert!(offset_of!(Memory, context) == 0 && offset_of!(Memory, room) == WORD);
+    assert!(mem::size_of::<Memory>() == 2 * WORD);
 };
+
+/// An expansion as plain values, to compare.
+#[derive(Debug, PartialEq)]
+enum Seen {
+    Bytes(Vec<u8>),
+    Refusal(&'static str, u32),
+    Stop(&'static str),
+}
+
+fn seen(expansion: Expansion) -> Seen {
+    match expansion {
+        Expansion::Bytes(bytes) => Seen::Bytes(bytes.as_slice().to_vec()),
+        Expansion::Refusal(message, span) => Seen::Refusal(message, span),
+        Expansion::Stop(message) => Seen::Stop(message),
+    }
+}
 
 fn record(kind: u8, span: u32, text: &'static str) -> Token {
     let text_data = NonNull::new(text.as_ptr().cast_mut());
@@ -34,7 +51,7 @@ fn record(kind: u8, span: u32, text: &'static str) -> Token {
 /// Every status the core can reach from here, with what it writes for each.
 #[test]
 fn every_status_through_the_core() {
-    use Expansion::{Bytes, Refusal, Stop};
+    use Seen::{Bytes, Refusal, Stop};
     let size = mem::size_of::<Token>();
     let literal = |text, span| record(LITERAL, span, text);
     let minus = Token {
@@ -50,7 +67,7 @@ fn every_status_through_the_core() {
         "quorvan: the C++ core was handed a cut input with fewer tokens than it reads (a bug)";
     let layout = "quorvan: the macro crate and its C++ core disagree on the record layout";
     let leading = "leading zeros are not preserved or supported on integer literals in octal form";
-    let expand = |which, tokens: &[Token]| run(which, tokens, false, size);
+    let expand = |which, tokens: &[Token]| seen(run(which, tokens, false, size));
     assert_eq!(
         expand(Macro::Bytes, &[literal("0x0001", 1)]),
         Bytes(vec![0, 1])
@@ -61,24 +78,24 @@ fn every_status_through_the_core() {
     );
     assert_eq!(
         expand(Macro::Bytes, &[literal("0o07", 1)]),
-        Refusal(leading, 1, true)
+        Refusal(leading, 1)
     );
-    let negative = Refusal("negative values unsupported", 1, true);
+    let negative = Refusal("negative values unsupported", 1);
     assert_eq!(expand(Macro::Bytesmin, &[minus, literal("5", 2)]), negative);
     let trailing = [literal("5", 1), record(IDENT, 2, "")];
     assert_eq!(
         expand(Macro::Bytesmin, &trailing),
-        Refusal("unexpected token", 2, true)
+        Refusal("unexpected token", 2)
     );
     let group = [bracket, record(GROUP_CLOSE, 0, "")];
-    let head = Refusal("expected integer literal", 2, true); // the group's opening span
+    let head = Refusal("expected integer literal", 2); // the group's opening span
     assert_eq!(expand(Macro::Bytesmin, &group), head);
     assert_eq!(
-        run(Macro::Bytesmin, &[literal("5", 1)], true, size),
+        seen(run(Macro::Bytesmin, &[literal("5", 1)], true, size)),
         Stop(cut)
     );
     assert_eq!(
-        run(Macro::Bytes, &[literal("5", 1)], false, size + 1),
+        seen(run(Macro::Bytes, &[literal("5", 1)], false, size + 1)),
         Stop(layout)
     );
 }

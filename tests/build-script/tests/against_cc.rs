@@ -1,6 +1,7 @@
 //! The build script's choices beside the cc crate's for the same host and
 //! variables: which compiler runs behind which wrapper, which variables are
-//! read and in which order, and which C++ runtime is linked.
+//! read and in which order, and the flags both decide. (Where cc would link
+//! a C++ runtime, the script links none: the core needs none.)
 
 mod common;
 
@@ -146,7 +147,7 @@ fn decided_by_cc(words: &[String]) -> Vec<String> {
 }
 
 #[test]
-fn the_cxx_runtime_and_the_flags_cc_decides_are_ccs() {
+fn the_flags_cc_decides_are_ccs_and_no_cxx_runtime_is_linked() {
     let s = String::from;
     let host = |triple, os, env, vendor, arch| Host {
         triple,
@@ -162,32 +163,24 @@ fn the_cxx_runtime_and_the_flags_cc_decides_are_ccs() {
     let macos_x86 = host("x86_64-apple-darwin", "macos", "", "apple", "x86_64");
     let mac_clang = "clang++ --target=arm64-apple-macos11";
     let mac_x86_clang = "clang++ --target=x86_64-apple-macos10.12";
-    // host | CXX | CXXFLAGS | CXXSTDLIB (or, on macOS, MACOSX_DEPLOYMENT_TARGET) | what both link
-    type Case<'a> = (Host, &'a str, &'a str, Option<&'a str>, &'a [&'a str]);
+    // host | CXX | CXXFLAGS | CXXSTDLIB (or, on macOS, MACOSX_DEPLOYMENT_TARGET)
+    type Case<'a> = (Host, &'a str, &'a str, Option<&'a str>);
     let cases: &[Case] = &[
-        (LINUX, "g++", "", None, &["stdc++"]),
-        (LINUX, "clang++", "", None, &["stdc++"]),
-        (LINUX, "clang++ -stdlib=libc++", "", None, &["c++"]),
-        (LINUX, "clang++", "-stdlib=libc++", None, &["c++"]),
-        (
-            LINUX,
-            "clang++ -stdlib=libc++",
-            "-stdlib=libstdc++",
-            None,
-            &["stdc++"],
-        ),
-        (LINUX, "g++", "", Some("c++"), &["c++"]),
-        (LINUX, "g++", "", Some(""), &[]),
-        (android, "g++", "", None, &["c++_shared"]),
-        (freebsd, "g++", "", None, &["c++"]),
-        (mingw, "g++", "", None, &["stdc++"]),
-        (macos, mac_clang, "", None, &["c++"]),
-        (macos, mac_clang, "", Some("13.1"), &["c++"]),
+        (LINUX, "g++", "", None),
+        (LINUX, "clang++", "", None),
+        (LINUX, "clang++ -stdlib=libc++", "", None),
+        (LINUX, "clang++", "-stdlib=libc++", None),
+        (LINUX, "g++", "", Some("c++")),
+        (android, "g++", "", None),
+        (freebsd, "g++", "", None),
+        (mingw, "g++", "", None),
+        (macos, mac_clang, "", None),
+        (macos, mac_clang, "", Some("13.1")),
         // x86-64 macOS without a deployment target is left out: cc asks
         // Xcode there, and has only a fallback elsewhere.
-        (macos_x86, mac_x86_clang, "", Some("10.13"), &["c++"]),
+        (macos_x86, mac_x86_clang, "", Some("10.13")),
     ];
-    for &(host, cxx, cxxflags, cxxstdlib, want) in cases {
+    for &(host, cxx, cxxflags, cxxstdlib) in cases {
         let mut vars = vec![("CXX", s(cxx)), ("AR", s("llvm-ar"))];
         if !cxxflags.is_empty() {
             vars.push(("CXXFLAGS", s(cxxflags)));
@@ -205,12 +198,6 @@ fn the_cxx_runtime_and_the_flags_cc_decides_are_ccs() {
             ours_decided, cc_decided,
             "{host:?} with {vars:?}: flags (ours, then cc's)"
         );
-        let cc = linked(&cc_answers(host, &vars).stdout);
-        let want: Vec<String> = want.iter().map(|w| w.to_string()).collect();
-        assert_eq!(
-            (&ours, &cc),
-            (&want, &want),
-            "{host:?} with {vars:?} (ours, then cc's)"
-        );
+        assert!(ours.is_empty(), "{host:?} with {vars:?} links {ours:?}");
     }
 }

@@ -1,0 +1,45 @@
+// The memory of one expansion: asked for once, of the bridge's `room`, once
+// the literal has been read and its conversion's needs are known, so that
+// nothing after that request can fail for want of memory. The block holds,
+// in order, the array's bytes (rounded up to whole limbs), the value's limbs
+// and the conversion's scratch; the array thus starts the block.
+#ifndef QUORVAN_WORKSPACE_H
+#define QUORVAN_WORKSPACE_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "big_unsigned.h"
+#include "integer_text.h"
+#include "limbs.h"
+
+namespace quorvan {
+
+// Where an expansion's memory comes from: `room(context, words)` returns
+// that many writable 64-bit words, or null when it has no memory for them.
+struct Memory {
+  void* context;
+  std::uint64_t* (*room)(void* context, std::size_t words);
+};
+
+// The literal's value, built in the block, and the room for
+// `byte_capacity` bytes of the array at the block's start; `bytes` is null
+// when the memory could not be had.
+struct BuiltValue {
+  BigUnsigned value;
+  std::uint8_t* bytes;
+};
+
+// The most bytes the value of `written` can take: eight for each limb it
+// may need (at least one limb: the integer rule reads one digit or more).
+std::size_t value_byte_bound(const IntegerText& written) noexcept;
+
+// Asks `memory` once for room for `byte_capacity` bytes and what building
+// the value of `written` takes (a request beyond the machine word is one
+// that cannot be met), then builds it.
+BuiltValue build_value(const IntegerText& written, std::size_t byte_capacity,
+                       Memory memory) noexcept;
+
+}  // namespace quorvan
+
+#endif  // QUORVAN_WORKSPACE_H
