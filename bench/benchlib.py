@@ -2,6 +2,7 @@
 temporary directory, cargo runs timed from outside, an interleaved runner and
 the machine description printed beside every figure."""
 
+import io
 import json
 import os
 import platform
@@ -11,6 +12,7 @@ import shutil
 import statistics
 import subprocess
 import sys
+import tarfile
 import tempfile
 import time
 from pathlib import Path
@@ -194,10 +196,75 @@ def extra_per_item(samples, baseline, n) -> str:
     return f"{wall:+.1f} µs wall ({cpu:+.1f} µs cpu)"
 
 
-def named_tree(argument: str):
-    """`NAME=DIR` as given to --tree and --quorvan-tree: the name and the folder."""
-    name, _, folder = argument.partition("=")
-    return name, Path(folder).resolve()
+def _git(*args, cwd=REPO):
+    """A git command's output, or None when it fails."""
+    try:
+        done = subprocess.run(["git", *args], cwd=cwd, capture_output=True, text=True)
+    except OSError:
+        return None
+    return done.stdout.strip() if done.returncode == 0 else None
+
+
+class Tree:
+    """Another tree of this crate, given as `NAME=REV` (a git revision of this
+    repository, checked out here with `git archive`) or, for a run nobody
+    needs to repeat, `NAME=DIR`. `commit` is the abbreviated hash that
+    reproduces the tree, None for a folder no commit of this repository
+    holds as it stands."""
+
+    def __init__(self, argument: str, root: Path):
+        self.argument = argument
+        self.name, _, value = argument.partition("=")
+        if not self.name or not value:
+            raise SystemExit(f"{argument}: expected NAME=REV (a git revision) or NAME=DIR")
+        if Path(value).is_dir():
+            self.folder = Path(value).resolve()
+            self.commit = _folder_commit(self.folder)
+            return
+        full = _git("rev-parse", "--verify", "--quiet", f"{value}^{{commit}}")
+        if not full:
+            raise SystemExit(f"{argument}: {value} is neither a revision of {REPO} nor a folder")
+        self.commit = _git("rev-parse", "--short", full)
+        self.folder = root / f"tree-{self.commit}"
+        if not self.folder.exists():
+            archive = subprocess.run(["git", "archive", "--format=tar", full], cwd=REPO, capture_output=True, check=True)
+            with tarfile.open(fileobj=io.BytesIO(archive.stdout)) as tar:
+                # Python 3.12 warns unless told what a member may be.
+                options = {"filter": "data"} if hasattr(tarfile, "data_filter") else {}
+                tar.extractall(self.folder, **options)
+
+    def label(self) -> str:
+        """NAME=COMMIT, as the command a run records names it."""
+        return f"{self.name}={self.commit}" if self.commit else self.argument
+
+
+def _folder_commit(folder: Path):
+    """The abbreviated commit of a folder that is a git checkout with no
+    change, not even an untracked file (the snapshots copy whole folders),
+    when this repository has that commit; else None."""
+    if _git("rev-parse", "--show-toplevel", cwd=folder) != str(folder):
+        return None
+    # No optional locks: a status of someone else's checkout writes nothing.
+    if _git("--no-optional-locks", "status", "--porcelain", cwd=folder) != "":
+        return None
+    head = _git("rev-parse", "HEAD", cwd=folder)
+    if not head or _git("cat-file", "-e", f"{head}^{{commit}}") is None:
+        return None
+    return _git("rev-parse", "--short", head)
+
+
+def trees(arguments, root: Path, saving: bool):
+    """The trees of `--quorvan-tree` (or `--tree`) arguments. A saved run
+    records its command for others to repeat, so there every tree must be a
+    commit: a folder alone would name a place on this machine."""
+    found = [Tree(argument, root) for argument in arguments]
+    unnamed = [tree.argument for tree in found if not tree.commit]
+    if saving and unnamed:
+        raise SystemExit(
+            f"{', '.join(unnamed)}: a saved run names each tree by its commit, and no commit of this "
+            "repository holds that folder as it stands; give a revision (NAME=REV), or commit the changes"
+        )
+    return found
 
 
 def snapshot_macro_crate(root: Path, source: Path = REPO, name: str = "quorvan") -> Path:
@@ -269,11 +336,26 @@ class Saved:
         print(f"saved {self.path.with_suffix('.txt')} and {self.path.with_suffix('.json')}")
 
 
-def command_line() -> str:
-    """The command as typed from the repository root, for the saved output."""
+TREE_OPTIONS = ("--quorvan-tree", "--tree")
+
+
+def command_line(named=()) -> str:
+    """The command as typed from the repository root, for the saved output,
+    with each tree of `named` given by its commit (`before=b3cddf8`), so that
+    anyone can run it again from a clone."""
     script = Path(sys.argv[0]).resolve()
     try:
         script = script.relative_to(REPO)
     except ValueError:
         pass
-    return " ".join([str(script), *sys.argv[1:]])
+    labels = {tree.argument: tree.label() for tree in named}
+    words, after_option = [str(script)], False
+    for word in sys.argv[1:]:
+        option, equals, value = word.partition("=")
+        if after_option:
+            word = labels.get(word, word)
+        elif equals and option in TREE_OPTIONS:
+            word = f"{option}={labels.get(value, value)}"
+        words.append(word)
+        after_option = word in TREE_OPTIONS
+    return " ".join(words)

@@ -120,6 +120,12 @@ fn bytes_keeps_the_width_of_hex_and_binary_digits() {
         0o10 => [8],
         0o777 => [1, 255],
         340282366920938463463374607431768211456 => cat(&[&[1], &[0; 16]]),
+        // octal: the value's bytes, one fewer than its digits' 3 bits each
+        // would round up to (9, 18, 66 and 129 bits of digits)
+        0o377 => [255],
+        0o177777 => [255, 255],
+        0o1777777777777777777777 => [255; 8],
+        0o3777777777777777777777777777777777777777777 => [255; 16],
         // hex: two digits a byte, odd counts rounded up, leading zeros kept
         0x01 => [1],
         0x001 => [0, 1],

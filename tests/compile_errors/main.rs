@@ -64,7 +64,7 @@ struct Report {
 }
 
 /// A fixture crate, by its directory beside this test.
-#[derive(Clone, Copy, Debug)]
+#[derive(Clone, Copy)]
 enum Fixture {
     /// Edition 2021: one binary per theme.
     Themes,
@@ -77,17 +77,27 @@ enum Fixture {
 }
 
 impl Fixture {
-    fn dir(self) -> PathBuf {
-        let name = match self {
+    /// The crate's directory under `tests/`.
+    fn name(self) -> &'static str {
+        match self {
             Fixture::Themes => "compile_fail",
             Fixture::Edition2015 => "compile_fail_2015",
             Fixture::Edition2024 => "compile_fail_2024",
             Fixture::NoStd => "no_std",
             Fixture::ConstantItems => "constant_items",
-        };
+        }
+    }
+
+    /// A file of the crate as a failure names it: relative to the
+    /// repository, so it can be opened from where cargo runs.
+    fn file(self, relative: &str) -> String {
+        format!("tests/{}/{relative}", self.name())
+    }
+
+    fn dir(self) -> PathBuf {
         let dir = Path::new(env!("CARGO_MANIFEST_DIR"))
             .join("tests")
-            .join(name);
+            .join(self.name());
         assert!(
             dir.join("Cargo.toml").is_file(),
             "no fixture crate {}; where cargo leaves the fixture crates out (a \
@@ -269,10 +279,11 @@ fn difference(expected: &[Error], actual: &[Error]) -> (Vec<Error>, Vec<Error>) 
 /// Checks the binary of `fixture` whose source is `relative`, a path inside
 /// the fixture crate.
 fn check_binary(fixture: Fixture, relative: &str) {
+    let file = fixture.file(relative);
     let source = std::fs::read_to_string(fixture.dir().join(relative))
-        .unwrap_or_else(|e| panic!("cannot read {fixture:?} fixture {relative}: {e}"));
-    let mut expected = expected_errors(&source).unwrap_or_else(|e| panic!("{relative}: {e}"));
-    assert!(!expected.is_empty(), "{relative} expects no error");
+        .unwrap_or_else(|e| panic!("cannot read {file}: {e}"));
+    let mut expected = expected_errors(&source).unwrap_or_else(|e| panic!("{file}: {e}"));
+    assert!(!expected.is_empty(), "{file} expects no error");
     expected.sort();
 
     let checked = fixture.checked();
@@ -292,8 +303,8 @@ fn check_binary(fixture: Fixture, relative: &str) {
             .collect::<String>()
     };
     panic!(
-        "{fixture:?} {relative}: the compiler's errors differ from the expected ones\n\
-         missing:\n{}unexpected:\n{}\n--- compiler output for {relative} ---\n{}\n--- cargo stderr ---\n{}",
+        "{file}: the compiler's errors differ from the expected ones\n\
+         missing:\n{}unexpected:\n{}\n--- compiler output for {file} ---\n{}\n--- cargo stderr ---\n{}",
         list(&missing),
         list(&unexpected),
         report.rendered.join(""),
@@ -368,16 +379,17 @@ fn every_fixture_is_a_theme() {
 /// Checks that the library of `fixture` builds with no diagnostic at all.
 fn check_clean_library(fixture: Fixture) {
     let checked = fixture.checked();
+    let file = fixture.file("src/lib.rs");
     let report = checked.reports.get("src/lib.rs");
     let rendered = report.map(|r| r.rendered.join("")).unwrap_or_default();
     assert!(
         rendered.is_empty(),
-        "the {fixture:?} library must build cleanly:\n{rendered}"
+        "{file} must build cleanly:\n{rendered}"
     );
     // A library that never got checked would report nothing either.
     assert!(
         checked.built.contains("src/lib.rs"),
-        "the {fixture:?} library was not checked; cargo stderr:\n{}",
+        "{file} was not checked; cargo stderr:\n{}",
         checked.stderr
     );
 }
