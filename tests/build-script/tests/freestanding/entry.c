@@ -48,9 +48,10 @@ uint32_t quorvan_expand(uint32_t macro, const struct quorvan_token* input, size_
                         bool input_cut, size_t token_size, size_t result_size,
                         struct quorvan_output output, struct quorvan_result* result);
 
-// The bridge's buffer, of words so that it is aligned for anything.
+// The bridge's buffer: of words, so that it is aligned for anything, and
+// far more of them than one short literal's conversion can ask for.
 struct room {
-  uint64_t words[8];
+  uint64_t words[1024];
   size_t size;
 };
 
