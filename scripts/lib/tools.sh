@@ -10,16 +10,19 @@
 #   clang=$(tools_clang)            # the clang++ for sanitizer and fuzz builds
 #   cmake -G "$(tools_cmake_generator build/x)" ...
 #
-# Installs Debian packages with apt-get when run as root, and rustup
-# components and targets when rustup is there. QUORVAN_NO_INSTALL=1 installs
-# nothing and only reports. g++-multilib is never installed: on Debian it
-# removes the aarch64 and s390x cross compilers.
+# Installs Debian packages with apt-get when run as root, rustup components
+# and targets when rustup is there, and PyPI packages with pip, each into a
+# folder of its own in the user's cache (tools_pip_dir).
+# QUORVAN_NO_INSTALL=1 installs nothing and only reports. g++-multilib is
+# never installed: on Debian it removes the aarch64 and s390x cross
+# compilers.
 
 # What the whole test command needs, one line each:
 #   name | how to get it | what it is for
 # "apt:" lists Debian packages (<clang> is the clang major version, of the
 # clang found or else of Debian's clang package),
-# "rustup:" a rustup command, "manual:" neither.
+# "rustup:" a rustup command, "pip:" a PyPI package at a fixed version,
+# "manual:" none of these.
 tools_table='
 cargo             |manual:install Rust 1.85 or later (rustup)       |builds, lints and tests the crate
 clippy            |rustup:component add clippy                      |the Rust lints
@@ -31,6 +34,12 @@ ninja             |apt:ninja-build                                  |runs the CM
 gtest             |apt:libgtest-dev                                 |the C++ unit tests (GoogleTest)
 benchmark         |apt:libbenchmark-dev                             |the core micro-benchmarks (Google Benchmark)
 python3           |apt:python3                                      |generates the bounds and failure-boundary cases
+pip               |apt:python3-pip                                  |installs the PyPI packages below
+ziglang           |pip:ziglang==0.17.1                              |zig with clang, Apple headers and libSystem stubs: the core built and linked for macOS (tests/build-script)
+cc                |apt:gcc                                          |links the core into a C program with no C++ runtime (tests/build-script)
+llvm-nm           |apt:llvm-<clang>                                 |the symbols the core objects import, ELF, Mach-O and COFF alike (tests/build-script)
+binutils          |apt:binutils                                     |objdump and c++filt: what the macro library imports, the symbols named (tests/build-script)
+ldd               |apt:libc-bin                                     |the libraries the macro library loads (tests/build-script)
 clang             |apt:clang                                        |the sanitizer and fuzz builds
 clang-rt          |apt:libclang-rt-<clang>-dev                      |ASan, UBSan, TSan and libFuzzer runtimes of that clang
 libc++            |apt:libc++-<clang>-dev libc++abi-<clang>-dev     |the cross suite built with clang and libc++
@@ -52,6 +61,10 @@ tools_cross=(gtest-source libc++ g++-aarch64 g++-s390x g++-i686 g++-mingw qemu-u
 # 2024.
 tools_min_rust=1.85
 tools_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# PyPI package NAME goes to $tools_pip_dir/NAME, which its users put on
+# PYTHONPATH (tests/build-script/tests/freestanding.rs for ziglang), not
+# among the interpreter's own packages, which Debian's python3 keeps to apt.
+tools_pip_dir=${XDG_CACHE_HOME:-$HOME/.cache}/quorvan
 
 # Set by a script before tools_require to name its own clang (the old
 # CXX_SANITIZE and CXX_FUZZ overrides).
@@ -148,7 +161,7 @@ _tools_cxx_finds() {
 
 # Checks one tool; on failure sets _tools_why to say what exactly is wrong.
 _tools_have() {
-  local cxx clang major version file
+  local cxx clang major version file pinned
   _tools_why=
   case "$1" in
     cargo)
@@ -181,6 +194,24 @@ _tools_have() {
       { _tools_cxx_finds "$cxx" benchmark/benchmark.h libbenchmark.so ||
         _tools_cxx_finds "$cxx" benchmark/benchmark.h libbenchmark.a; } ;;
     python3) command -v python3 >/dev/null && python3 -c '' 2>/dev/null ;;
+    pip) python3 -m pip --version >/dev/null 2>&1 ;;
+    ziglang)
+      pinned=$(_tools_field ziglang how)
+      pinned=${pinned#*==}
+      version=$(PYTHONPATH="$tools_pip_dir/ziglang${PYTHONPATH:+:$PYTHONPATH}" python3 -m ziglang version 2>/dev/null || true)
+      [ "$version" = "$pinned" ] && return 0
+      _tools_why="python3 -m ziglang gives ${version:-nothing}, not $pinned (with $tools_pip_dir/ziglang first on PYTHONPATH)"
+      return 1 ;;
+    cc) command -v cc >/dev/null ;;
+    llvm-nm)
+      command -v llvm-nm >/dev/null && return 0
+      clang=$(tools_clang)
+      [ -n "$clang" ] || { _tools_why="no llvm-nm on PATH, and no clang to look beside"; return 1; }
+      # Beside that clang, as tests/build-script looks for it.
+      [ -x "$(dirname "$(readlink -f "$(command -v "$clang")")")/llvm-nm" ] ||
+        { _tools_why="no llvm-nm on PATH or beside $clang"; return 1; } ;;
+    binutils) command -v objdump >/dev/null && command -v c++filt >/dev/null ;;
+    ldd) command -v ldd >/dev/null ;;
     clang)
       [ -n "$(tools_clang)" ] && return 0
       if [ -n "$tools_clang_override" ]; then _tools_why="$tools_clang_override is not a command"
@@ -326,6 +357,13 @@ _tools_install() {
         _tools_is_root || continue
         read -r -a packages <<<"${how#apt:}"
         for package in "${packages[@]}"; do apt+=("$package"); done ;;
+      pip:*)
+        # Once pip is there: the second round.
+        _tools_have pip || continue
+        echo "installing from PyPI: ${how#pip:} into $tools_pip_dir/${name}"
+        python3 -m pip install --quiet --disable-pip-version-check --root-user-action=ignore --upgrade \
+          --target "$tools_pip_dir/$name" "${how#pip:}" ||
+          echo "pip install ${how#pip:} failed" >&2 ;;
       rustup:*)
         command -v rustup >/dev/null || continue
         echo "installing: rustup ${how#rustup:}"
@@ -341,7 +379,7 @@ _tools_install() {
 }
 
 _tools_report() {
-  local name how why apt=() packages=() rustup=() manual=() script
+  local name how why apt=() packages=() rustup=() pip=() manual=() script
   script=$(realpath --relative-to="$tools_root" "$0" 2>/dev/null || echo "${0##*/}")
   {
     echo "$script: cannot start, missing: $(printf '%s\n' "$@" | paste -sd' ' | sed 's/ /, /g')"
@@ -355,13 +393,14 @@ _tools_report() {
       case "$how" in
         apt:*) read -r -a packages <<<"${how#apt:}"; apt+=("${packages[@]}") ;;
         rustup:*) rustup+=("rustup ${how#rustup:}") ;;
+        pip:*) pip+=("python3 -m pip install --upgrade --target $tools_pip_dir/$name ${how#pip:}") ;;
         manual:*) manual+=("${how#manual:}") ;;
       esac
     done
     echo "To fix, then run again:"
     [ ${#apt[@]} -eq 0 ] || echo "  apt-get install ${apt[*]}    # as root; Debian 12 package names"
     local line
-    for line in "${manual[@]}" "${rustup[@]}"; do echo "  $line"; done
+    for line in "${manual[@]}" "${rustup[@]}" "${pip[@]}"; do echo "  $line"; done
     case " ${apt[*]} " in *'<clang>'*)
       local debian
       debian=$(apt-cache show --no-all-versions clang 2>/dev/null | sed -n 's/^Depends:.*clang-\([0-9][0-9]*\).*/\1/p' | head -n 1)
@@ -369,7 +408,7 @@ _tools_report() {
       echo "  (<clang> is the major version of the clang installed, from clang++ --version$debian)" ;;
     esac
     if [ "$_tools_tried" != " " ]; then
-      echo "Installing did not provide them:$(printf '%s' "$_tools_tried" | sed 's/ apt:/ apt-get install /g; s/ rustup:/; rustup /g')"
+      echo "Installing did not provide them:$(printf '%s' "$_tools_tried" | sed 's/ apt:/ apt-get install /g; s/ rustup:/; rustup /g; s/ pip:/; pip install /g')"
     elif ! _tools_may_install; then
       echo "Nothing was installed: QUORVAN_NO_INSTALL=1 is set."
     elif [ ${#apt[@]} -gt 0 ] && ! _tools_is_root; then
