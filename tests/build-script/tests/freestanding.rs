@@ -262,9 +262,7 @@ fn write_wrapper(path: &Path, env: &[(&str, String)], words: &[String]) {
         script += &format!(" '{word}'");
     }
     script += " \"$@\"\n";
-    std::fs::write(path, script).unwrap();
-    let executable = std::os::unix::fs::PermissionsExt::from_mode(0o755);
-    std::fs::set_permissions(path, executable).unwrap();
+    write_executable(path, &script);
 }
 
 /// The build script's variables for the compilers of `target`, and the C

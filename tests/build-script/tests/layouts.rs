@@ -1,6 +1,7 @@
 //! User crates built as users and CI systems build them: the macro crate as
-//! a workspace member, with paths remapped, and cached by ccache from a
-//! second target folder.
+//! a workspace member, with paths remapped, cached by ccache from a second
+//! target folder, and with the compilers and flags users have for their own
+//! C++.
 
 mod common;
 
@@ -50,14 +51,20 @@ fn write_user_crate(dir: &Path, quorvan: &Path, workspace: bool) {
         ),
     )
     .unwrap();
+    // Checked as it compiles: the macro loaded and expanded.
     std::fs::write(
         dir.join("src/lib.rs"),
-        "pub const MAGIC: [u8; 2] = quorvan::bytes!(0x0001);\n",
+        "pub const MAGIC: [u8; 2] = quorvan::bytes!(0x0001);\n\
+         const _: () = assert!(MAGIC[0] == 0 && MAGIC[1] == 1);\n",
     )
     .unwrap();
 }
 
 fn cargo_build(dir: &Path, args: &[&str], rustflags: &str) {
+    cargo_build_with(dir, args, rustflags, &[]);
+}
+
+fn cargo_build_with(dir: &Path, args: &[&str], rustflags: &str, vars: &[(&str, String)]) {
     let mut cargo = Command::new(env!("CARGO"));
     cargo
         .args(["build", "--quiet", "--offline"])
@@ -68,11 +75,12 @@ fn cargo_build(dir: &Path, args: &[&str], rustflags: &str) {
         .env("CARGO_INCREMENTAL", "0");
     cargo
         .env("RUSTFLAGS", rustflags)
-        .env_remove("RUSTC_WRAPPER");
+        .env_remove("RUSTC_WRAPPER")
+        .envs(vars.iter().map(|(name, value)| (name, value)));
     let output = cargo.output().unwrap();
     assert!(
         output.status.success(),
-        "cargo build {args:?} in {} with RUSTFLAGS={rustflags:?}:\n{}",
+        "cargo build {args:?} in {} with RUSTFLAGS={rustflags:?} and {vars:?}:\n{}",
         dir.display(),
         text(&output.stderr)
     );
@@ -139,5 +147,34 @@ fn ccache_hits_from_a_second_target_folder() {
         let output = build_script(&crate_dir, LINUX, &vars).output().unwrap();
         assert!(output.status.success(), "{}", text(&output.stderr));
         assert_eq!(hits(), expected_hits, "{}", stats(&["--print-stats"]));
+    }
+}
+
+/// The core takes flags users set for their own C++, and a compiler whose
+/// own runtime is libc++ (as distribution clangs and zig's are): it links
+/// none, so neither can be the wrong one.
+#[test]
+fn builds_and_expands_with_users_compilers_and_flags() {
+    let dir = scratch("users-compilers");
+    copy_package(&dir.join("quorvan"));
+    write_user_crate(&dir.join("app"), &dir.join("quorvan"), false);
+    std::fs::copy(repo().join("Cargo.lock"), dir.join("app/Cargo.lock")).unwrap();
+    // A clang++ that chooses libc++ itself, as its configuration would.
+    let libcxx_clang = dir.join("clang++-libc++");
+    let clang = require("clang++");
+    write_executable(
+        &libcxx_clang,
+        &format!(
+            "#!/bin/sh\nexec {} -stdlib=libc++ \"$@\"\n",
+            clang.display()
+        ),
+    );
+    let setups = [
+        vec![("CXXFLAGS", "-fno-exceptions -fno-rtti".to_string())],
+        vec![("CXX", libcxx_clang.display().to_string())],
+    ];
+    for vars in &setups {
+        let _ = std::fs::remove_dir_all(dir.join("app/target"));
+        cargo_build_with(&dir.join("app"), &[], "", vars);
     }
 }

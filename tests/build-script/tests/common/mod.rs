@@ -143,20 +143,23 @@ pub fn require(program: &str) -> PathBuf {
     })
 }
 
+/// A script at `path` that runs as a program.
+pub fn write_executable(path: &Path, text: &str) {
+    std::fs::write(path, text).unwrap();
+    let executable = std::os::unix::fs::PermissionsExt::from_mode(0o755);
+    std::fs::set_permissions(path, executable).unwrap();
+}
+
 /// A folder of stand-ins for compilers and wrappers, each logging its
 /// command line to `$QUORVAN_TEST_LOG` before running the real compiler or
 /// the command it wraps.
 pub fn logging_tools() -> PathBuf {
     let dir = scratch("tools");
     let write = |name: &str, body: String| {
-        let path = dir.join(name);
-        std::fs::write(
-            &path,
-            format!("#!/bin/sh\necho \"{name} $*\" >>\"$QUORVAN_TEST_LOG\"\n{body}\n"),
-        )
-        .unwrap();
-        let executable = std::os::unix::fs::PermissionsExt::from_mode(0o755);
-        std::fs::set_permissions(&path, executable).unwrap();
+        write_executable(
+            &dir.join(name),
+            &format!("#!/bin/sh\necho \"{name} $*\" >>\"$QUORVAN_TEST_LOG\"\n{body}\n"),
+        );
     };
     for compiler in ["c++", "g++", "clang++"] {
         write(
