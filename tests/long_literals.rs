@@ -1,0 +1,136 @@
+//! Literals far longer than any test file should hold, through the real
+//! compiler: a decimal literal long enough for the core's conversion by
+//! halves (beyond 20,000 digits), and a hex literal of the same size, each
+//! written into a scratch crate that prints its arrays. The expected bytes
+//! come from the digits by schoolbook arithmetic here, which shares nothing
+//! with the core.
+
+use std::fmt::Write;
+use std::path::{Path, PathBuf};
+use std::process::Command;
+
+/// Digits of a pseudo-random value, the first one not zero.
+fn digits(radix: u32, count: usize, mut state: u64) -> String {
+    let mut text = String::with_capacity(count);
+    while text.len() < count {
+        state = state
+            .wrapping_mul(6364136223846793005)
+            .wrapping_add(1442695040888963407);
+        let digit = ((state >> 33) % u64::from(radix)) as u32;
+        if text.is_empty() && digit == 0 {
+            continue;
+        }
+        text.push(char::from_digit(digit, radix).unwrap());
+    }
+    text
+}
+
+/// The big-endian bytes of `digits` in `radix` (10 or 16): the value times
+/// radix^k plus the next k digits, in 32-bit limbs, least significant first,
+/// with radix^k at most 2^32.
+fn big_endian(digits: &str, radix: u32) -> Vec<u8> {
+    let k = if radix == 10 { 9 } else { 8 };
+    let mut limbs: Vec<u32> = Vec::new();
+    for piece in digits.as_bytes().chunks(k) {
+        let piece = std::str::from_utf8(piece).unwrap();
+        let factor = u64::from(radix).pow(piece.len() as u32);
+        let mut carry = u64::from_str_radix(piece, radix).unwrap();
+        for limb in &mut limbs {
+            let x = u64::from(*limb) * factor + carry;
+            *limb = x as u32;
+            carry = x >> 32;
+        }
+        if carry != 0 {
+            limbs.push(carry as u32);
+        }
+    }
+    let mut bytes: Vec<u8> = limbs.iter().rev().flat_map(|l| l.to_be_bytes()).collect();
+    let zeros = bytes.iter().take_while(|&&b| b == 0).count();
+    bytes.drain(..zeros.min(bytes.len().saturating_sub(1)));
+    bytes
+}
+
+/// A crate whose binary prints, one line each, the arrays of `invocations`
+/// in hex.
+fn scratch_crate(invocations: &[String]) -> PathBuf {
+    let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join("long-literals");
+    std::fs::create_dir_all(dir.join("src")).unwrap();
+    std::fs::write(
+        dir.join("Cargo.toml"),
+        format!(
+            "[package]\nname = \"long-literals\"\nversion = \"0.0.0\"\nedition = \"2021\"\n\
+             publish = false\n\n[dependencies]\nquorvan = {{ path = {:?} }}\n\n[workspace]\n",
+            env!("CARGO_MANIFEST_DIR")
+        ),
+    )
+    .unwrap();
+    let mut main = String::from("fn main() {\n");
+    for invocation in invocations {
+        writeln!(
+            main,
+            "    println!(\"{{}}\", {invocation}.iter().map(|b| format!(\"{{b:02x}}\")).collect::<String>());"
+        )
+        .unwrap();
+    }
+    main.push_str("}\n");
+    std::fs::write(dir.join("src/main.rs"), main).unwrap();
+    dir
+}
+
+fn hex(bytes: &[u8]) -> String {
+    bytes.iter().map(|b| format!("{b:02x}")).collect()
+}
+
+/// Equal hex texts, or their lengths and where they first differ, not the
+/// texts whole.
+fn difference(expected: &str, got: &str) -> Option<String> {
+    if expected == got {
+        return None;
+    }
+    let at = expected
+        .bytes()
+        .zip(got.bytes())
+        .take_while(|(a, b)| a == b)
+        .count();
+    let around = |text: &str| text.get(at..(at + 16).min(text.len())).unwrap_or("").to_owned();
+    Some(format!(
+        "expected {} bytes, got {}; first difference at byte {}: expected {}, got {}",
+        expected.len() / 2,
+        got.len() / 2,
+        at / 2,
+        around(expected),
+        around(got)
+    ))
+}
+
+#[test]
+fn long_decimal_and_hex_literals_expand_exactly() {
+    let decimal = digits(10, 60_000, 1);
+    let hex_digits = digits(16, 60_000, 2);
+    let wanted = [
+        (format!("quorvan::bytesmin!({decimal})"), big_endian(&decimal, 10)),
+        (format!("quorvan::bytes!({decimal}u128)"), big_endian(&decimal, 10)),
+        (format!("quorvan::bytes!(0x{hex_digits})"), big_endian(&hex_digits, 16)),
+    ];
+    let invocations: Vec<String> = wanted.iter().map(|(call, _)| call.clone()).collect();
+    let output = Command::new(env!("CARGO"))
+        .args(["run", "--quiet", "--offline"])
+        .current_dir(scratch_crate(&invocations))
+        .env_remove("CARGO_TARGET_DIR")
+        .output()
+        .expect("cargo runs");
+    let stdout = String::from_utf8_lossy(&output.stdout);
+    assert!(
+        output.status.success(),
+        "the scratch crate failed:\n{}",
+        String::from_utf8_lossy(&output.stderr)
+    );
+    let lines: Vec<&str> = stdout.lines().collect();
+    assert_eq!(lines.len(), wanted.len());
+    for ((call, bytes), got) in wanted.iter().zip(&lines) {
+        let name = &call[..call.find('(').unwrap() + 12];
+        if let Some(why) = difference(&hex(bytes), got) {
+            panic!("{name}...: {why}");
+        }
+    }
+}
