@@ -92,7 +92,11 @@ fn difference(expected: &str, got: &str) -> Option<String> {
         .zip(got.bytes())
         .take_while(|(a, b)| a == b)
         .count();
-    let around = |text: &str| text.get(at..(at + 16).min(text.len())).unwrap_or("").to_owned();
+    let around = |text: &str| {
+        text.get(at..(at + 16).min(text.len()))
+            .unwrap_or("")
+            .to_owned()
+    };
     Some(format!(
         "expected {} bytes, got {}; first difference at byte {}: expected {}, got {}",
         expected.len() / 2,
@@ -108,9 +112,18 @@ fn long_decimal_and_hex_literals_expand_exactly() {
     let decimal = digits(10, 60_000, 1);
     let hex_digits = digits(16, 60_000, 2);
     let wanted = [
-        (format!("quorvan::bytesmin!({decimal})"), big_endian(&decimal, 10)),
-        (format!("quorvan::bytes!({decimal}u128)"), big_endian(&decimal, 10)),
-        (format!("quorvan::bytes!(0x{hex_digits})"), big_endian(&hex_digits, 16)),
+        (
+            format!("quorvan::bytesmin!({decimal})"),
+            big_endian(&decimal, 10),
+        ),
+        (
+            format!("quorvan::bytes!({decimal}u128)"),
+            big_endian(&decimal, 10),
+        ),
+        (
+            format!("quorvan::bytes!(0x{hex_digits})"),
+            big_endian(&hex_digits, 16),
+        ),
     ];
     let invocations: Vec<String> = wanted.iter().map(|(call, _)| call.clone()).collect();
     let output = Command::new(env!("CARGO"))
