@@ -32,13 +32,13 @@ Expansion bytes(TokenView input, Memory memory) noexcept {
 
   // Hex and binary digits give the width before the value is known;
   // decimal and octal ones only a bound on it.
-  std::size_t capacity = value_byte_bound(written);
+  std::size_t fixed_width = 0;
   if (digit_bits != 0) {
     const CheckedSize width = byte_width(written.digit_count, digit_bits, 0);
     if (width.overflow) return Expansion::stop(stops::kOverflow);
-    capacity = width.value;
+    fixed_width = width.value;
   }
-  const BuiltValue built = build_value(written, capacity, memory);
+  const BuiltValue built = build_value(written, fixed_width, memory);
   if (built.bytes == nullptr) return Expansion::stop(stops::kOutOfMemory);
 
   // On a 32-bit host the bit count itself may not fit a size.
@@ -53,7 +53,7 @@ Expansion bytes(TokenView input, Memory memory) noexcept {
   // value lose its top bytes or the bytes run past their room.
   const std::size_t value_bytes = significant / 8 + (significant % 8 != 0 ? 1 : 0);
   if (width.value < value_bytes) return Expansion::stop(stops::kWidthBelowValue);
-  if (width.value > capacity) return Expansion::stop(stops::kWidthBeyondRoom);
+  if (width.value > built.byte_capacity) return Expansion::stop(stops::kWidthBeyondRoom);
   built.value.write_big_endian(built.bytes, width.value);
   return Expansion::of_bytes(built.bytes, width.value);
 }

@@ -28,17 +28,16 @@ struct Memory {
 struct BuiltValue {
   BigUnsigned value;
   std::uint8_t* bytes;
+  std::size_t byte_capacity;
 };
 
-// The most bytes the value of `written` can take: eight for each limb it
-// may need (at least one limb: the integer rule reads one digit or more).
-std::size_t value_byte_bound(const IntegerText& written) noexcept;
-
-// Asks `memory` once for room for `byte_capacity` bytes and what building
-// the value of `written` takes (a request beyond the machine word is one
-// that cannot be met), then builds it.
-BuiltValue build_value(const IntegerText& written, std::size_t byte_capacity,
-                       Memory memory) noexcept;
+// Asks `memory` once for room for the array and for what building the value
+// of `written` takes (a request beyond the machine word is one that cannot
+// be met), then builds it. The array's room is `fixed_width` bytes where
+// the digits fix the width, or, for 0, the most the value can take: eight
+// bytes for each limb it may need (at least one: the integer rule reads a
+// digit or more).
+BuiltValue build_value(const IntegerText& written, std::size_t fixed_width, Memory memory) noexcept;
 
 }  // namespace quorvan
 
