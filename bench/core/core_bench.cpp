@@ -191,8 +191,8 @@ void register_all() {
           sizes, complexity);
   }
   // Around the switch between the two, and far beyond it.
-  const std::vector<std::int64_t> switch_sizes = {5'000,  10'000, 20'000,  25'000, 30'000,
-                                                  40'000, 60'000, 100'000, 200'000};
+  const std::vector<std::int64_t> switch_sizes = {5'000,  10'000, 15'000, 20'000,  25'000,
+                                                  30'000, 40'000, 60'000, 100'000, 200'000};
   sized(benchmark::RegisterBenchmark("decimal/by_passes", decimal_by_passes), switch_sizes,
         benchmark::oNSquared);
   sized(benchmark::RegisterBenchmark("decimal/by_halves", decimal_by_halves), switch_sizes,
