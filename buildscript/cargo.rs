@@ -79,7 +79,7 @@ impl Cargo {
             keep(format!("{name}_{}", self.target)),
         ];
         let mut settings = Vec::new();
-        for form in forms {
+        for form in &forms {
             if let Some(setting) = self.read(form) {
                 settings.push(setting);
             }

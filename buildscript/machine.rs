@@ -62,8 +62,8 @@ pub fn mismatch(path: &str, host: &Host) -> Option<(String, String)> {
         Some(found) => found.number,
         None => 0,
     };
-    for (arch, numbers) in ARCHITECTURES {
-        if arch == host.arch {
+    for (arch, numbers) in &ARCHITECTURES {
+        if *arch == host.arch {
             needed.number = numbers[needed.format];
         }
     }
@@ -95,12 +95,13 @@ fn of_object(path: &str, coff: bool) -> Option<Machine> {
     }
     // Mach-O's magic, read in the object's own byte order, is 0xfeedface
     // for 32 bits and 0xfeedfacf for 64.
-    for big_endian in [false, true] {
-        let bits = match u32_at(header, 0, big_endian) {
-            0xfeed_face => 32,
-            0xfeed_facf => 64,
-            _ => continue,
-        };
+    let big_endian = header[0] == 0xfe;
+    let bits = match u32_at(header, 0, big_endian) {
+        0xfeed_face => 32,
+        0xfeed_facf => 64,
+        _ => 0,
+    };
+    if bits != 0 {
         return Some(Machine {
             format: MACH_O,
             number: u32_at(header, 4, big_endian),
@@ -128,7 +129,7 @@ fn of_object(path: &str, coff: bool) -> Option<Machine> {
 /// Such as `aarch64 (64-bit little-endian ELF)`.
 fn describe(machine: Machine) -> String {
     let mut name = format!("machine {:#x}", machine.number);
-    for (arch, numbers) in ARCHITECTURES {
+    for (arch, numbers) in &ARCHITECTURES {
         if numbers[machine.format] == machine.number && machine.number != 0 {
             name = arch.to_string();
             break;

@@ -32,7 +32,7 @@ pub fn build(core: &Path) -> Result<(), String> {
     let mut cargo = Cargo::new();
     compile(&mut cargo, &host, core)?;
     let mut units = Vec::new();
-    for unit in UNITS {
+    for unit in &UNITS {
         units.push(source(core, unit));
     }
     for file in sources::compiled(units) {
@@ -53,7 +53,7 @@ fn compile(_: &mut Cargo, host: &Host, core: &Path) -> Result<(), String> {
         let none = compiler::no_compiler(host, "found none (tried cl.exe)");
         format!("{none}\n({e})")
     })?;
-    for unit in UNITS {
+    for unit in &UNITS {
         build.file(source(core, unit));
     }
     build
@@ -87,7 +87,7 @@ fn compile(cargo: &mut Cargo, host: &Host, core: &Path) -> Result<(), String> {
 
     let mut objects = Vec::new();
     let mut compiles = Vec::new();
-    for unit in UNITS {
+    for unit in &UNITS {
         let object = keep(format!("{out_dir}/quorvan_{unit}.o"));
         let mut words = compiler.words.clone();
         words.extend_from_slice(&flags);
@@ -129,7 +129,7 @@ fn compile(cargo: &mut Cargo, host: &Host, core: &Path) -> Result<(), String> {
     } else {
         // Elsewhere the objects go to the linker as they are (`-l:NAME`), and
         // no archiver runs: bfd's loads every linker plugin, LLVM's too.
-        for unit in UNITS {
+        for unit in &UNITS {
             cargo.say(format!("rustc-link-lib=static:+verbatim=quorvan_{unit}.o"));
         }
     }
