@@ -59,17 +59,18 @@ pub fn find(cargo: &mut Cargo, host: &Host) -> Result<Compiler, String> {
     };
     match named_by {
         Some(setting) => {
-            // A value of whitespace alone names none, as if unset.
-            if let Some(program) = tool.words.get(tool.program) {
-                if let Err(e) = runs(program) {
-                    let names = if *program == setting.value {
-                        String::new()
-                    } else {
-                        format!(" names {program}, which")
-                    };
-                    let found = format!("{setting}{names} does not run: {e}");
-                    return Err(no_compiler(host, &found));
-                }
+            let Some(program) = tool.words.get(tool.program) else {
+                let found = format!("{setting} names no compiler");
+                return Err(no_compiler(host, &found));
+            };
+            if let Err(e) = runs(program) {
+                let names = if *program == setting.value {
+                    String::new()
+                } else {
+                    format!(" names {program}, which")
+                };
+                let found = format!("{setting}{names} does not run: {e}");
+                return Err(no_compiler(host, &found));
             }
         }
         None => {
