@@ -1,9 +1,9 @@
 //! The script's text: the values of variables and the words of commands are
 //! kept until it ends, as `&'static str`. A build script is a short run
-//! whose memory the system takes back at its end, and every clean build of
-//! every user compiles this one unoptimised, where the drop code of owned
-//! text costs more to compile than the rest of the script
-//! (bench/build-script-cost): text that is never freed needs none.
+//! whose memory the system takes back at its end, so text that is never
+//! freed costs nothing; and words borrowed from it, split from a variable's
+//! value or put together into a command, need no lifetimes or clones, and
+//! a variable with its name (`Setting`) is `Copy`.
 
 /// `text`, kept until the script ends.
 pub fn keep(text: String) -> &'static str {
