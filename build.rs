@@ -7,15 +7,19 @@
 #[path = "buildscript/mod.rs"]
 mod buildscript;
 
+use std::path::PathBuf;
+
 fn main() {
-    let manifest_dir = buildscript::var("CARGO_MANIFEST_DIR");
-    buildscript::build(buildscript::rules::cat(&[manifest_dir, "/core"]));
+    let manifest_dir = PathBuf::from(std::env::var_os("CARGO_MANIFEST_DIR").unwrap_or_default());
+    if let Err(why) = buildscript::build(&manifest_dir.join("core")) {
+        eprintln!("error: {why}");
+        std::process::exit(1);
+    }
     // The compile-error tests' fixture crates are nested crates, which cargo
     // leaves out of the published package: there those tests are ignored.
     // Said after the build, which prints nothing but why when it fails.
-    let fixtures = buildscript::rules::cat(&[manifest_dir, "/tests/compile_fail/Cargo.toml"]);
     println!("cargo:rustc-check-cfg=cfg(quorvan_no_fixtures)");
-    if !std::path::Path::new(fixtures).is_file() {
+    if !manifest_dir.join("tests/compile_fail/Cargo.toml").is_file() {
         println!("cargo:rustc-cfg=quorvan_no_fixtures");
     }
 }

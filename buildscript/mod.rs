@@ -1,27 +1,23 @@
-//! Compiles the C++ core and links it into the macro crate.
-//!
-//! Every clean build of every crate that uses the macros compiles this first,
-//! so it is kept cheap to compile (bench/build-script-cost): little code, few
-//! of std's generics (loops walk slices by pattern, not by iterator), and
-//! nothing ever dropped. Drop glue, and a cleanup path for every call made
-//! while a value lives, cost the most; the script ends soon anyway, so text
-//! is leaked and std's results are kept in `ManuallyDrop`. GCC and Clang are
-//! called directly; only MSVC hosts go through the `cc` crate, which knows
-//! how Visual Studio is installed.
-
-// The forms these lints prefer each compile one more generic of std's.
-#![allow(clippy::manual_map, clippy::question_mark)]
-
+mod cargo;
+mod compiler;
+pub mod flags;
+pub mod host;
 mod jobserver;
+mod machine;
 #[cfg(target_env = "msvc")]
 mod msvc;
-pub mod rules;
+mod sources;
+mod text;
+mod tool;
 
-use std::io::{Result, Write};
-use std::mem::ManuallyDrop;
+use std::io::Write;
+use std::path::{Path, PathBuf};
 use std::process::{Command, Output, Stdio};
 
-use rules::{cat, join, push_all, split, words, Host, Words};
+use cargo::{Cargo, Setting};
+use compiler::Compiler;
+use host::Host;
+use text::{keep, var};
 
 /// The units in `core/units/`, each a list of `#include`s, compiled where
 /// they are, so that a compiler cache sees the same paths from every target
@@ -29,195 +25,115 @@ use rules::{cat, join, push_all, split, words, Host, Words};
 const UNITS: [&str; 2] = ["big_unsigned", "core"];
 
 /// Builds the core in the folder `core` and prints cargo's instructions, or
-/// prints why it cannot and exits. Either way, every compiler it started has
-/// ended and the jobserver token it took is back.
-pub fn build(core: &'static str) {
-    let host = Host {
-        os: var("CARGO_CFG_TARGET_OS"),
-        env: var("CARGO_CFG_TARGET_ENV"),
-        vendor: var("CARGO_CFG_TARGET_VENDOR"),
-        arch: var("CARGO_CFG_TARGET_ARCH"),
-    };
-    // Printed once the core is built, so that a failed build shows only why.
-    let mut out = words();
-    say(&mut out, "rerun-if-changed=", core);
-    compile(&mut out, &host, core, var("OUT_DIR"));
-    let _ = ManuallyDrop::new(std::io::stdout().write_all(cat(&out).as_bytes()));
-}
-
-/// A variable's value, empty when unset or not Unicode.
-pub fn var(name: &str) -> &'static str {
-    value(name).unwrap_or("")
-}
-
-fn value(name: &str) -> Option<&'static str> {
-    match &*ManuallyDrop::new(std::env::var(name)) {
-        Ok(value) => Some(cat(&[value])),
-        Err(_) => None,
+/// says why it cannot. Either way, every compiler it started has ended and
+/// the jobserver token it took is back.
+pub fn build(core: &Path) -> Result<(), String> {
+    let host = Host::from_cargo();
+    let mut cargo = Cargo::new();
+    compile(&mut cargo, &host, core)?;
+    let mut units = Vec::new();
+    for unit in &UNITS {
+        units.push(source(core, unit));
     }
-}
-
-fn say(out: &mut Words, key: &'static str, value: &'static str) {
-    push_all(out, &["cargo:", key, value, "\n"]);
-}
-
-fn fail(why: &str) -> ! {
-    show(cat(&["error: ", why, "\n"]).as_bytes());
-    std::process::exit(1)
-}
-
-fn show(text: &[u8]) {
-    let _ = ManuallyDrop::new(std::io::stderr().write_all(text));
-}
-
-/// The values of a variable's forms that are set, most specific last, as
-/// `cc` reads them: `CXX`, `HOST_CXX` (`TARGET_CXX` when the build script's
-/// target is not its host), `CXX_x86_64_unknown_linux_gnu`,
-/// `CXX_x86_64-unknown-linux-gnu`. Cargo reruns the build when any changes.
-fn forms(out: &mut Words, name: &'static str) -> Words {
-    let target = var("TARGET");
-    let kind = if var("HOST") == target {
-        "HOST_"
-    } else {
-        "TARGET_"
-    };
-    let mut parts = words();
-    rules::split_at(target, b"-.", &mut parts);
-    let mut forms: &[&str] = &[
-        name,
-        cat(&[kind, name]),
-        cat(&[name, "_", join(&parts, "_")]),
-        cat(&[name, "_", target]),
-    ];
-    let mut values = words();
-    while let [form, more @ ..] = forms {
-        forms = more;
-        say(out, "rerun-if-env-changed=", form);
-        if let Some(value) = value(form) {
-            values.push(value);
-        }
+    for file in sources::compiled(units) {
+        cargo.say(format!("rerun-if-changed={}", file.display()));
     }
-    values
+    cargo.print();
+    Ok(())
+}
+
+fn source(core: &Path, unit: &str) -> PathBuf {
+    core.join("units").join(format!("{unit}.cpp"))
 }
 
 #[cfg(target_env = "msvc")]
-fn compile(_: &mut Words, host: &Host, core: &str, _: &str) {
+fn compile(_: &mut Cargo, host: &Host, core: &Path) -> Result<(), String> {
     let mut build = cc::Build::new();
-    if let Err(e) = msvc::configure(&mut build) {
-        let why = e.to_string();
-        fail(cat(&[
-            rules::no_compiler_message(host, "cl.exe"),
-            "\n(",
-            &why,
-            ")",
-        ]));
+    msvc::configure(&mut build).map_err(|e| {
+        let none = compiler::no_compiler(host, "found none (tried cl.exe)");
+        format!("{none}\n({e})")
+    })?;
+    for unit in &UNITS {
+        build.file(source(core, unit));
     }
-    build.file(cat(&[core, "/units/", UNITS[0], ".cpp"]));
-    build.file(cat(&[core, "/units/", UNITS[1], ".cpp"]));
-    if let Err(e) = build.try_compile("quorvan_core") {
-        fail(cat(&["cannot build the C++ core: ", &e.to_string()]));
-    }
+    build
+        .try_compile("quorvan_core")
+        .map_err(|e| format!("cannot build the C++ core: {e}"))
 }
 
 #[cfg(not(target_env = "msvc"))]
-fn compile(out: &mut Words, host: &Host, core: &str, out_dir: &'static str) {
+fn compile(cargo: &mut Cargo, host: &Host, core: &Path) -> Result<(), String> {
+    let out_dir = var("OUT_DIR");
     if out_dir.is_empty() {
-        fail("OUT_DIR is not set; build with cargo");
+        return Err("OUT_DIR is not set; build with cargo".to_string());
     }
-    let cxx = compiler(out, host);
+    let compiler = compiler::find(cargo, host)?;
+    let mut deployment_target = "";
     if host.os == "macos" {
-        say(out, "rerun-if-env-changed=", "MACOSX_DEPLOYMENT_TARGET");
+        if let Some(setting) = cargo.read("MACOSX_DEPLOYMENT_TARGET") {
+            deployment_target = setting.value;
+        }
     }
-    // The user's flags come last, so they can override ours: every form that
-    // is set, the most specific last, as `cc` joins them.
-    let mut flags = rules::gnu_flags(host, var("MACOSX_DEPLOYMENT_TARGET"));
-    split(join(&forms(out, "CXXFLAGS"), " "), &mut flags);
-    let objects = [object(UNITS[0]), object(UNITS[1])];
-    let paths = [
-        cat(&[out_dir, "/", objects[0]]),
-        cat(&[out_dir, "/", objects[1]]),
-    ];
-    let compile = |i: usize| {
-        let mut words = words();
-        push_all(&mut words, &cxx);
-        push_all(&mut words, &flags);
-        let source = cat(&[core, "/units/", UNITS[i], ".cpp"]);
-        push_all(&mut words, &["-c", source, "-o", paths[i]]);
-        words
-    };
-    compile_units(&[compile(0), compile(1)]);
-    say(out, "rustc-link-search=native=", out_dir);
+    let users_flags = cargo.forms("CXXFLAGS");
+    let mut flags = flags::before_users(host, deployment_target);
+    for setting in &users_flags {
+        for flag in setting.value.split_ascii_whitespace() {
+            flags.push(flag);
+        }
+    }
+    for flag in flags::AFTER_USERS {
+        flags.push(flag);
+    }
+
+    let mut objects = Vec::new();
+    let mut compiles = Vec::new();
+    for unit in &UNITS {
+        let object = keep(format!("{out_dir}/quorvan_{unit}.o"));
+        let mut words = compiler.words.clone();
+        words.extend_from_slice(&flags);
+        words.push("-c");
+        words.push(keep(source(core, unit).display().to_string()));
+        words.push("-o");
+        words.push(object);
+        objects.push(object);
+        compiles.push(words);
+    }
+    let mut settings = compiler.settings();
+    settings.extend_from_slice(&users_flags);
+    let because = with(&settings) + &shared_flags(cargo, &users_flags);
+    compile_units(&compiles[0], &compiles[1], &because)?;
+    for object in &objects {
+        check_machine(object, host, cargo, &compiler, &users_flags)?;
+    }
+
+    cargo.say(format!("rustc-link-search=native={out_dir}"));
     if host.vendor == "apple" {
         // Apple's linker takes no object through `-l`. `ar` adds to an
         // archive that is there.
-        let archive = cat(&[out_dir, "/libquorvan_core.a"]);
-        let _ = ManuallyDrop::new(std::fs::remove_file(archive));
-        let mut archiving = rules::tool(rules::last(&forms(out, "AR")), "", "").0;
-        if archiving.is_empty() {
-            archiving.push("ar");
+        let archive = keep(format!("{out_dir}/libquorvan_core.a"));
+        let _ = std::fs::remove_file(archive);
+        let ar = cargo.forms("AR").pop();
+        let mut words = match ar {
+            Some(setting) => tool::split(setting.value, "").words,
+            None => Vec::new(),
+        };
+        if words.is_empty() {
+            words.push("ar");
         }
-        push_all(&mut archiving, &["crs", archive, paths[0], paths[1]]);
-        finished(&ManuallyDrop::new(command(&archiving).output()), &archiving);
-        say(out, "rustc-link-lib=static=", "quorvan_core");
+        words.push("crs");
+        words.push(archive);
+        words.extend_from_slice(&objects);
+        let settings: Vec<Setting> = ar.into_iter().collect();
+        finished(command(&words).output(), &words, &with(&settings))?;
+        cargo.say("rustc-link-lib=static=quorvan_core".to_string());
     } else {
         // Elsewhere the objects go to the linker as they are (`-l:NAME`), and
         // no archiver runs: bfd's loads every linker plugin, LLVM's too.
-        say(out, "rustc-link-lib=static:+verbatim=", objects[0]);
-        say(out, "rustc-link-lib=static:+verbatim=", objects[1]);
-    }
-}
-
-fn object(unit: &str) -> &'static str {
-    cat(&["quorvan_", unit, ".o"])
-}
-
-/// The compiler's words: from `CXX`'s most specific form that is set, else
-/// the first of c++, g++ and clang++ that runs; behind the wrapper `cc` would
-/// put in front. Fails, before any compile, when there is none.
-fn compiler(out: &mut Words, host: &Host) -> Words {
-    let mut cxx = rules::last(&forms(out, "CXX"));
-    // A compiler found by running it need not be run again below.
-    let named = !cxx.is_empty();
-    let mut found: &[&str] = if named {
-        &[]
-    } else {
-        &["c++", "g++", "clang++"]
-    };
-    while let [name, more @ ..] = found {
-        found = more;
-        if runs(name) {
-            (cxx, found) = (name, &[]);
+        for unit in &UNITS {
+            cargo.say(format!("rustc-link-lib=static:+verbatim=quorvan_{unit}.o"));
         }
     }
-    say(out, "rerun-if-env-changed=", "RUSTC_WRAPPER");
-    say(out, "rerun-if-env-changed=", "CC_KNOWN_WRAPPER_CUSTOM");
-    let (words, program) = rules::tool(cxx, var("RUSTC_WRAPPER"), var("CC_KNOWN_WRAPPER_CUSTOM"));
-    if words.len() <= program {
-        fail(rules::no_compiler_message(host, "c++, g++, clang++"));
-    }
-    if named && !runs(words[program]) {
-        fail(rules::no_compiler_message(host, words[program]));
-    }
-    words
-}
-
-/// A command of `words`, its output captured.
-fn command(words: &[&str]) -> ManuallyDrop<Command> {
-    let mut command = ManuallyDrop::new(Command::new(words[0]));
-    let mut args = &words[1..];
-    while let [arg, more @ ..] = args {
-        args = more;
-        command.arg(arg);
-    }
-    command.stdout(Stdio::piped()).stderr(Stdio::piped());
-    command
-}
-
-/// Whether `program` is a compiler that runs.
-fn runs(program: &str) -> bool {
-    let mut probe = command(&[program, "--version"]);
-    probe.stdout(Stdio::null()).stderr(Stdio::null());
-    ManuallyDrop::new(probe.status()).is_ok()
+    Ok(())
 }
 
 /// Runs the two compiles: the second beside the first while the jobserver
@@ -225,37 +141,127 @@ fn runs(program: &str) -> bool {
 /// becomes of the second, so the token goes back with no compiler left
 /// running. Then shows the compilers' messages up to the first that failed,
 /// and fails with it.
-fn compile_units(compiles: &[Words; 2]) {
-    let mut token = jobserver::try_acquire();
-    let first = ManuallyDrop::new(command(&compiles[0]).spawn());
-    let second = ManuallyDrop::new(match token {
-        Some(_) => Some(command(&compiles[1]).output()),
-        None => None,
-    });
-    let first = ManuallyDrop::new(match ManuallyDrop::into_inner(first) {
+fn compile_units(first: &[&str], second: &[&str], because: &str) -> Result<(), String> {
+    let token = jobserver::try_acquire();
+    let running = command(first).spawn();
+    let mut second_output = None;
+    if token.is_some() {
+        second_output = Some(command(second).output());
+    }
+    let first_output = match running {
         Ok(child) => child.wait_with_output(),
         Err(e) => Err(e),
-    });
-    if let Some(token) = &mut token {
-        jobserver::give_back(token);
-    }
-    finished(&first, &compiles[0]);
-    let second = ManuallyDrop::new(match ManuallyDrop::into_inner(second) {
-        Some(second) => second,
-        None => command(&compiles[1]).output(),
-    });
-    finished(&second, &compiles[1]);
+    };
+    drop(token);
+    finished(first_output, first, because)?;
+    let second_output = match second_output {
+        Some(output) => output,
+        None => command(second).output(),
+    };
+    finished(second_output, second, because)
 }
 
-/// Shows what the command of `words` printed; fails when it failed.
-fn finished(output: &Result<Output>, words: &[&str]) {
-    match output {
-        Ok(output) if output.status.success() => show(&output.stderr),
-        Ok(output) => {
-            show(&output.stdout);
-            show(&output.stderr);
-            fail(cat(&["`", join(words, " "), "` failed"]));
-        }
-        Err(_) => fail(cat(&["cannot run `", join(words, " "), "`"])),
+/// A command of `words`, its output captured.
+fn command(words: &[&str]) -> Command {
+    let mut command = Command::new(words[0]);
+    command
+        .args(&words[1..])
+        .stdout(Stdio::piped())
+        .stderr(Stdio::piped());
+    command
+}
+
+/// Shows what the command of `words` printed; fails when it failed, naming
+/// the variables behind it (`because`).
+fn finished(output: std::io::Result<Output>, words: &[&str], because: &str) -> Result<(), String> {
+    let output = match output {
+        Ok(output) => output,
+        Err(e) => return Err(format!("cannot run `{}`{because}: {e}", line(words))),
+    };
+    let mut stderr = std::io::stderr();
+    if !output.status.success() {
+        let _ = stderr.write_all(&output.stdout);
     }
+    let _ = stderr.write_all(&output.stderr);
+    if output.status.success() {
+        Ok(())
+    } else {
+        Err(format!("`{}` failed{because}", line(words)))
+    }
+}
+
+/// A command's words as its line.
+fn line(words: &[&str]) -> String {
+    let mut line = String::new();
+    for word in words {
+        if !line.is_empty() {
+            line.push(' ');
+        }
+        line += word;
+    }
+    line
+}
+
+/// ` (with CXX=g++, CXXFLAGS=-O3)`, or nothing when no variable is behind
+/// a command.
+fn with(settings: &[Setting]) -> String {
+    let mut text = String::new();
+    for setting in settings {
+        text += if text.is_empty() { " (with " } else { ", " };
+        text += &setting.to_string();
+    }
+    if !text.is_empty() {
+        text += ")";
+    }
+    text
+}
+
+/// What to say of flags that a cross build gives the host's C++ as well as
+/// the target's, which are often for the target alone (`-mcpu=cortex-a72`).
+fn shared_flags(cargo: &Cargo, users_flags: &[Setting]) -> String {
+    for setting in users_flags {
+        if !cargo.for_host_alone(setting) {
+            return format!(
+                "; {} reaches the host's C++ too in a cross build: HOST_CXXFLAGS sets the \
+                 host's flags alone, TARGET_CXXFLAGS the target's",
+                setting.name
+            );
+        }
+    }
+    String::new()
+}
+
+/// Fails unless the object at `path` is for the machine the macro runs on,
+/// saying which compiler and flags built it for which machine, and how to
+/// name a compiler for the host alone.
+fn check_machine(
+    path: &str,
+    host: &Host,
+    cargo: &Cargo,
+    compiler: &Compiler,
+    users_flags: &[Setting],
+) -> Result<(), String> {
+    let Some((found, needed)) = machine::mismatch(path, host) else {
+        return Ok(());
+    };
+    let mut by = compiler.describe();
+    for setting in users_flags {
+        by += &format!(" with {setting}");
+    }
+    let triple = host.triple;
+    let fix = match compiler.named_by {
+        Some(setting) if cargo.for_host_alone(&setting) => {
+            format!("set {} to a compiler for {triple}", setting.name)
+        }
+        _ => format!(
+            "set HOST_CXX or CXX_{} to a compiler for {triple} (a plain CXX is the compiler of a \
+             cross build's target too)",
+            cargo::underscored(triple)
+        ),
+    };
+    Err(format!(
+        "{by} builds objects for {found}, but the macro runs on this machine, {triple}, which \
+         needs {needed}: {fix}{}",
+        shared_flags(cargo, users_flags)
+    ))
 }

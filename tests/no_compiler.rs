@@ -51,8 +51,9 @@ fn rustc() -> PathBuf {
     Path::new(String::from_utf8(sysroot.stdout).unwrap().trim()).join("bin/rustc")
 }
 
-/// The build's stderr when the crate is built with `path` and `cxx`.
-fn build_stderr(path: &Path, cxx: Option<&str>) -> String {
+/// The build's stderr when the crate is built with `path` and `cxx`, a
+/// variable's name and value.
+fn build_stderr(path: &Path, cxx: Option<(&str, &str)>) -> String {
     let crate_dir = scratch_crate();
     let mut cargo = Command::new(env!("CARGO"));
     cargo
@@ -69,8 +70,8 @@ fn build_stderr(path: &Path, cxx: Option<&str>) -> String {
             cargo.env_remove(&name);
         }
     }
-    if let Some(cxx) = cxx {
-        cargo.env("CXX", cxx);
+    if let Some((name, value)) = cxx {
+        cargo.env(name, value);
     }
     let output = cargo.output().expect("cargo runs");
     assert!(
@@ -84,10 +85,17 @@ fn build_stderr(path: &Path, cxx: Option<&str>) -> String {
 #[cfg(target_os = "linux")]
 fn no_cxx_compiler_gives_one_short_message() {
     let bin = path_without_cxx();
-    // CXX | what the message says was tried
+    // the variable naming a compiler | what the message says of it
     let cases = [
-        (None, "tried c++, g++, clang++"),
-        (Some("/nonexistent/g++"), "tried /nonexistent/g++"),
+        (None, "found none on PATH (tried c++, g++, clang++)."),
+        (
+            Some(("CXX", "/opt/gcc-13/bin/g++")),
+            "CXX=/opt/gcc-13/bin/g++ does not run: No such file or directory",
+        ),
+        (
+            Some(("HOST_CXX", "/opt/gcc-13/bin/g++")),
+            "HOST_CXX=/opt/gcc-13/bin/g++ does not run: No such file or directory",
+        ),
     ];
     for (cxx, tried) in cases {
         let stderr = build_stderr(&bin, cxx);
@@ -97,13 +105,20 @@ fn no_cxx_compiler_gives_one_short_message() {
             .skip_while(|line| !line.starts_with("error: quorvan needs a C++17 compiler"))
             .take_while(|line| !line.trim().is_empty())
             .collect();
+        // A cross build gives a plain CXX to the target's C++ too.
+        let advice = [
+            "apt install g++",
+            "name one in CXX (HOST_CXX in a cross build",
+        ];
         assert!(
-            ours.len() == 2 && ours[0].contains(tried) && ours[1].contains("apt install g++"),
-            "CXX={cxx:?}: no short message in:\n{stderr}"
+            ours.len() == 2
+                && ours[0].contains(tried)
+                && advice.iter().all(|words| ours[1].contains(words)),
+            "{cxx:?}: no short message in:\n{stderr}"
         );
         assert!(
             !stderr.contains("panicked"),
-            "CXX={cxx:?}: the build script panicked:\n{stderr}"
+            "{cxx:?}: the build script panicked:\n{stderr}"
         );
     }
 }

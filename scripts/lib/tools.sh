@@ -20,7 +20,8 @@
 # What the whole test command needs, one line each:
 #   name | how to get it | what it is for
 # "apt:" lists Debian packages (<clang> is the clang major version, of the
-# clang found or else of Debian's clang package),
+# clang found or else of Debian's clang package; <msrv>, the crate's
+# rust-version),
 # "rustup:" a rustup command, "pip:" a PyPI package at a fixed version,
 # "manual:" none of these.
 tools_table='
@@ -55,6 +56,7 @@ debian-archive    |apt:debian-archive-keyring                       |fetches the
 wine              |apt:wine wine64                                  |runs the Windows suite
 rust-windows-gnu  |rustup:target add x86_64-pc-windows-gnu          |Rust std for x86_64-pc-windows-gnu
 rust-windows-msvc |rustup:target add x86_64-pc-windows-msvc         |linting the build script as MSVC hosts compile it
+rust-msrv         |rustup:toolchain install <msrv> --profile minimal |a user crate built by the rust-version of Cargo.toml, language and all (tests/build-script)
 '
 tools_cross=(gtest-source libc++ g++-aarch64 g++-s390x g++-i686 g++-mingw qemu-user wine rust-windows-gnu)
 # The oldest cargo the tests build with: a compile-error fixture is of edition
@@ -65,6 +67,11 @@ tools_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # PYTHONPATH (tests/build-script/tests/freestanding.rs for ziglang), not
 # among the interpreter's own packages, which Debian's python3 keeps to apt.
 tools_pip_dir=${XDG_CACHE_HOME:-$HOME/.cache}/quorvan
+
+# The crate's rust-version, from Cargo.toml.
+tools_msrv() {
+  sed -n 's/^rust-version = "\(.*\)"/\1/p' "$tools_root/Cargo.toml"
+}
 
 # Set by a script before tools_require to name its own clang (the old
 # CXX_SANITIZE and CXX_FUZZ overrides).
@@ -259,6 +266,8 @@ _tools_have() {
     debian-archive)
       command -v apt-get >/dev/null && command -v dpkg-deb >/dev/null &&
         [ -r /usr/share/keyrings/debian-archive-keyring.gpg ] ;;
+    rust-msrv)
+      command -v rustup >/dev/null && rustup which --toolchain "$(tools_msrv)" cargo >/dev/null 2>&1 ;;
     rust-windows-gnu | rust-windows-msvc)
       command -v rustc >/dev/null && [ -d "$(rustc --print sysroot)/lib/rustlib/x86_64-pc-windows-${1#rust-windows-}/lib" ] ;;
     *) echo "tools.sh: unknown tool '$1'" >&2; exit 2 ;;
@@ -289,6 +298,7 @@ _tools_field() {
     local major=
     case "$how" in *'<clang>'*) major=$(_tools_clang_package_major) ;; esac
     [ -z "$major" ] || how=${how//<clang>/$major}
+    how=${how//<msrv>/$(tools_msrv)}
     echo "$how"
   else
     printf '%s' "$line" | cut -d'|' -f3

@@ -3,16 +3,24 @@
 //! MSVC hosts; and a standard too old for the core gives one error.
 
 mod common;
+#[path = "../../../buildscript/flags.rs"]
+mod flags;
+#[allow(dead_code)]
+#[path = "../../../buildscript/host.rs"]
+mod host;
 #[path = "../../../buildscript/msvc.rs"]
 mod msvc;
 #[allow(dead_code)]
-#[path = "../../../buildscript/rules.rs"]
-mod rules;
+#[path = "../../../buildscript/text.rs"]
+mod text;
 
 use std::path::{Path, PathBuf};
 use std::process::Command;
 
 use common::*;
+// The names the included modules find in their parent, as in buildscript/.
+#[allow(unused_imports)]
+use text::{keep, var};
 
 /// A small C++17 file that includes nothing, so any compiler mode builds it.
 fn header_free_source(dir: &Path) -> PathBuf {
@@ -45,12 +53,15 @@ fn host(
     env: &'static str,
     vendor: &'static str,
     arch: &'static str,
-) -> rules::Host {
-    rules::Host {
+) -> host::Host {
+    host::Host {
+        triple: "",
         os,
         env,
         vendor,
         arch,
+        pointer_width: "64",
+        endian: "little",
     }
 }
 
@@ -59,7 +70,7 @@ fn gcc_and_clang_take_every_gnu_flag() {
     let dir = scratch("gnu-flags");
     let source = header_free_source(&dir);
     // compiler | extra arguments (a target for the other hosts) | host
-    let cases: &[(&str, &[&str], rules::Host)] = &[
+    let cases: &[(&str, &[&str], host::Host)] = &[
         ("g++", &[], host("linux", "gnu", "unknown", "x86_64")),
         ("clang++", &[], host("linux", "gnu", "unknown", "x86_64")),
         (
@@ -82,7 +93,8 @@ fn gcc_and_clang_take_every_gnu_flag() {
         let mut command = Command::new(require(program));
         command
             .args(*extra)
-            .args(rules::gnu_flags(host, "").iter())
+            .args(flags::before_users(host, ""))
+            .args(flags::AFTER_USERS)
             .arg("-Werror");
         command
             .arg("-c")

@@ -8,83 +8,8 @@ mod common;
 use std::path::Path;
 use std::process::Command;
 
+use common::user_crate::*;
 use common::*;
-
-/// A copy of the macro crate's package files in `dest`.
-fn copy_package(dest: &Path) {
-    fn copy(from: &Path, to: &Path) {
-        if from.is_dir() {
-            std::fs::create_dir_all(to).unwrap();
-            for entry in std::fs::read_dir(from).unwrap() {
-                let name = entry.unwrap().file_name();
-                if name != "tests" && name != "target" {
-                    copy(&from.join(&name), &to.join(&name));
-                }
-            }
-        } else {
-            std::fs::copy(from, to).unwrap();
-        }
-    }
-    std::fs::create_dir_all(dest).unwrap();
-    for part in [
-        "Cargo.toml",
-        "Cargo.lock",
-        "README.md",
-        "build.rs",
-        "buildscript",
-        "src",
-        "core",
-    ] {
-        copy(&repo().join(part), &dest.join(part));
-    }
-}
-
-fn write_user_crate(dir: &Path, quorvan: &Path, workspace: bool) {
-    std::fs::create_dir_all(dir.join("src")).unwrap();
-    let workspace = if workspace { "" } else { "\n[workspace]\n" };
-    std::fs::write(
-        dir.join("Cargo.toml"),
-        format!(
-            "[package]\nname = \"app\"\nversion = \"0.0.0\"\nedition = \"2021\"\npublish = false\n\n\
-             [dependencies]\nquorvan = {{ path = {:?} }}\n{workspace}",
-            quorvan.display().to_string()
-        ),
-    )
-    .unwrap();
-    // Checked as it compiles: the macro loaded and expanded.
-    std::fs::write(
-        dir.join("src/lib.rs"),
-        "pub const MAGIC: [u8; 2] = quorvan::bytes!(0x0001);\n\
-         const _: () = assert!(MAGIC[0] == 0 && MAGIC[1] == 1);\n",
-    )
-    .unwrap();
-}
-
-fn cargo_build(dir: &Path, args: &[&str], rustflags: &str) {
-    cargo_build_with(dir, args, rustflags, &[]);
-}
-
-fn cargo_build_with(dir: &Path, args: &[&str], rustflags: &str, vars: &[(&str, String)]) {
-    let mut cargo = Command::new(env!("CARGO"));
-    cargo
-        .args(["build", "--quiet", "--offline"])
-        .args(args)
-        .current_dir(dir);
-    cargo
-        .env("CARGO_TARGET_DIR", dir.join("target"))
-        .env("CARGO_INCREMENTAL", "0");
-    cargo
-        .env("RUSTFLAGS", rustflags)
-        .env_remove("RUSTC_WRAPPER")
-        .envs(vars.iter().map(|(name, value)| (name, value)));
-    let output = cargo.output().unwrap();
-    assert!(
-        output.status.success(),
-        "cargo build {args:?} in {} with RUSTFLAGS={rustflags:?} and {vars:?}:\n{}",
-        dir.display(),
-        text(&output.stderr)
-    );
-}
 
 #[test]
 fn builds_as_a_workspace_member() {
@@ -103,11 +28,9 @@ fn builds_as_a_workspace_member() {
 #[test]
 fn builds_with_paths_remapped() {
     let dir = scratch("remapped");
-    copy_package(&dir.join("quorvan"));
-    write_user_crate(&dir.join("app"), &dir.join("quorvan"), false);
-    std::fs::copy(repo().join("Cargo.lock"), dir.join("app/Cargo.lock")).unwrap();
+    let app = user_crate_beside_package(&dir);
     cargo_build(
-        &dir.join("app"),
+        &app,
         &[],
         &format!("--remap-path-prefix={}=/remapped", dir.display()),
     );
@@ -152,13 +75,13 @@ fn ccache_hits_from_a_second_target_folder() {
 
 /// The core takes flags users set for their own C++, and a compiler whose
 /// own runtime is libc++ (as distribution clangs and zig's are): it links
-/// none, so neither can be the wrong one.
+/// none, so neither can be the wrong one. Link-time optimisation, which
+/// distributions' packaging sets, never reaches the core: GCC's IR alone
+/// would leave the macro without it, with the linker rustc uses.
 #[test]
 fn builds_and_expands_with_users_compilers_and_flags() {
     let dir = scratch("users-compilers");
-    copy_package(&dir.join("quorvan"));
-    write_user_crate(&dir.join("app"), &dir.join("quorvan"), false);
-    std::fs::copy(repo().join("Cargo.lock"), dir.join("app/Cargo.lock")).unwrap();
+    let app = user_crate_beside_package(&dir);
     // A clang++ that chooses libc++ itself, as its configuration would.
     let libcxx_clang = dir.join("clang++-libc++");
     let clang = require("clang++");
@@ -169,12 +92,74 @@ fn builds_and_expands_with_users_compilers_and_flags() {
             clang.display()
         ),
     );
+    let s = String::from;
     let setups = [
-        vec![("CXXFLAGS", "-fno-exceptions -fno-rtti".to_string())],
+        vec![("CXXFLAGS", s("-fno-exceptions -fno-rtti"))],
         vec![("CXX", libcxx_clang.display().to_string())],
+        vec![("CXX", s("g++")), ("CXXFLAGS", s("-flto=auto"))],
+        vec![
+            ("CXX", s("g++")),
+            ("CXXFLAGS", s("-flto -ffat-lto-objects")),
+        ],
+        vec![("CXX", s("clang++")), ("CXXFLAGS", s("-flto"))],
     ];
     for vars in &setups {
-        let _ = std::fs::remove_dir_all(dir.join("app/target"));
-        cargo_build_with(&dir.join("app"), &[], "", vars);
+        let _ = std::fs::remove_dir_all(app.join("target"));
+        cargo_build_with(&app, &[], "", vars);
     }
+}
+
+/// The crate's `rust-version`, from its manifest.
+fn rust_version() -> String {
+    let manifest = std::fs::read_to_string(repo().join("Cargo.toml")).unwrap();
+    let line = manifest
+        .lines()
+        .find_map(|line| line.strip_prefix("rust-version = "))
+        .expect("Cargo.toml has a rust-version");
+    line.trim_matches('"').to_string()
+}
+
+/// The program `name` of rustup's toolchain `version`.
+fn toolchain_program(version: &str, name: &str) -> String {
+    let output = Command::new("rustup")
+        .args(["which", "--toolchain", version, name])
+        .output()
+        .expect("rustup runs");
+    assert!(
+        output.status.success(),
+        "Rust {version} is required (scripts/lib/tools.sh installs it: rustup toolchain install \
+         {version} --profile minimal):\n{}",
+        text(&output.stderr)
+    );
+    text(&output.stdout).trim().to_string()
+}
+
+/// The oldest Rust the crate promises builds it, build script and all, and
+/// the macro expands: clippy's `incompatible_msrv` sees std's items, not the
+/// language. Not offline: on its first run that cargo fetches the index
+/// entries of the MSVC hosts' dependency, which it resolves too.
+#[test]
+fn builds_and_expands_with_the_oldest_rust_it_promises() {
+    let version = rust_version();
+    let (cargo, rustc) = (
+        toolchain_program(&version, "cargo"),
+        toolchain_program(&version, "rustc"),
+    );
+    let app = user_crate_beside_package(&scratch("oldest-rust"));
+    let output = Command::new(cargo)
+        .args(["build", "--quiet"])
+        .current_dir(&app)
+        .env("RUSTC", rustc)
+        .env_remove("RUSTUP_TOOLCHAIN")
+        .env_remove("RUSTC_WRAPPER")
+        .env_remove("CARGO_TARGET_DIR")
+        .env("CARGO_INCREMENTAL", "0")
+        .output()
+        .unwrap();
+    assert!(
+        output.status.success(),
+        "cargo {version} build in {}:\n{}",
+        app.display(),
+        text(&output.stderr)
+    );
 }

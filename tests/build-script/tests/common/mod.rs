@@ -2,6 +2,8 @@
 //! give them, in scratch folders of their own.
 #![allow(dead_code)]
 
+pub mod user_crate;
+
 use std::path::{Path, PathBuf};
 use std::process::{Command, Output};
 use std::sync::atomic::{AtomicUsize, Ordering};
@@ -71,6 +73,18 @@ pub fn cargo_env(program: &Path, host: Host, out_dir: &Path) -> Command {
         .env("CARGO_CFG_TARGET_ENV", host.env)
         .env("CARGO_CFG_TARGET_VENDOR", host.vendor)
         .env("CARGO_CFG_TARGET_ARCH", host.arch);
+    // The width and byte order of the hosts the tests describe.
+    let width = match host.arch {
+        "x86" | "arm" => "32",
+        _ => "64",
+    };
+    let endian = match host.arch {
+        "s390x" => "big",
+        _ => "little",
+    };
+    command
+        .env("CARGO_CFG_TARGET_POINTER_WIDTH", width)
+        .env("CARGO_CFG_TARGET_ENDIAN", endian);
     command
 }
 

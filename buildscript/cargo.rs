@@ -1,0 +1,108 @@
+//! The build's side of cargo: the user's variables it reads, in every form
+//! the `cc` crate reads, and the instructions it gives back.
+
+use std::fmt;
+
+use super::keep;
+
+/// A variable that is set, with its name: messages name where each value
+/// came from.
+#[derive(Clone, Copy)]
+pub struct Setting {
+    pub name: &'static str,
+    pub value: &'static str,
+}
+
+impl fmt::Display for Setting {
+    fn fmt(&self, f: &mut fmt::Formatter) -> fmt::Result {
+        write!(f, "{}={}", self.name, self.value)
+    }
+}
+
+/// The instructions for cargo, kept until the core is built so that a failed
+/// build prints nothing but why; and what the variables' forms need to know.
+pub struct Cargo {
+    instructions: Vec<String>,
+    /// The host's triple: a proc macro's build script is built for the host,
+    /// so cargo's `TARGET` and `HOST` are the same.
+    target: &'static str,
+    /// `HOST`, or `TARGET` where cargo's `TARGET` is not its `HOST`.
+    kind: &'static str,
+}
+
+impl Cargo {
+    pub fn new() -> Cargo {
+        let target = super::var("TARGET");
+        let kind = if super::var("HOST") == target {
+            "HOST"
+        } else {
+            "TARGET"
+        };
+        Cargo {
+            instructions: Vec::new(),
+            target,
+            kind,
+        }
+    }
+
+    /// Adds `cargo:{instruction}` to what `print` prints.
+    pub fn say(&mut self, instruction: String) {
+        self.instructions.push(instruction);
+    }
+
+    pub fn print(&self) {
+        for instruction in &self.instructions {
+            println!("cargo:{instruction}");
+        }
+    }
+
+    /// The user's variable `name`, when it is set and Unicode. Cargo reruns
+    /// the build when it changes.
+    pub fn read(&mut self, name: &'static str) -> Option<Setting> {
+        self.say(format!("rerun-if-env-changed={name}"));
+        let value = std::env::var(name).ok()?;
+        Some(Setting {
+            name,
+            value: keep(value),
+        })
+    }
+
+    /// The forms of the variable `name` that are set, the most specific
+    /// last, as `cc` reads them: `CXX`, `HOST_CXX`,
+    /// `CXX_x86_64_unknown_linux_gnu`, `CXX_x86_64-unknown-linux-gnu`. A
+    /// tool is the last of them, flags are all of them in this order.
+    pub fn forms(&mut self, name: &'static str) -> Vec<Setting> {
+        let forms = [
+            name,
+            keep(format!("{}_{name}", self.kind)),
+            keep(format!("{name}_{}", underscored(self.target))),
+            keep(format!("{name}_{}", self.target)),
+        ];
+        let mut settings = Vec::new();
+        for form in &forms {
+            if let Some(setting) = self.read(form) {
+                settings.push(setting);
+            }
+        }
+        settings
+    }
+
+    /// Whether `setting` holds for the host alone: `HOST_` or a form with
+    /// the host's triple, rather than plain or `TARGET_`, which a cross
+    /// build also gives to the target's C++.
+    pub fn for_host_alone(&self, setting: &Setting) -> bool {
+        let name = setting.name;
+        name.starts_with("HOST_")
+            || name.ends_with(self.target)
+            || name.ends_with(&underscored(self.target))
+    }
+}
+
+/// A triple as a variable's name ends in it: `x86_64_unknown_linux_gnu`.
+pub fn underscored(triple: &str) -> String {
+    let mut name = String::new();
+    for c in triple.chars() {
+        name.push(if c == '-' || c == '.' { '_' } else { c });
+    }
+    name
+}

@@ -1,0 +1,132 @@
+//! Which C++ compiler builds the core, behind which wrapper, and what to say
+//! when there is none.
+
+use std::process::{Command, Stdio};
+
+use super::cargo::{Cargo, Setting};
+use super::host::Host;
+use super::tool;
+
+/// Tried in turn when no form of `CXX` is set, as `cc` tries them.
+const ON_PATH: [&str; 3] = ["c++", "g++", "clang++"];
+
+pub struct Compiler {
+    /// The command's words: a wrapper, the program, flags of `CXX`'s.
+    pub words: Vec<&'static str>,
+    /// Which word is the program.
+    program: usize,
+    /// The form of `CXX` that named it, or `None` for one found on `PATH`.
+    pub named_by: Option<Setting>,
+    /// `RUSTC_WRAPPER`, when it caches C++ too and so went in front.
+    pub wrapped_by: Option<Setting>,
+}
+
+impl Compiler {
+    /// The variables behind the compiler.
+    pub fn settings(&self) -> Vec<Setting> {
+        let mut settings = Vec::new();
+        settings.extend(self.named_by);
+        settings.extend(self.wrapped_by);
+        settings
+    }
+
+    /// Where the compiler came from, for messages: `CXX=ccache g++`, or
+    /// `c++ (found on PATH)`, and the `RUSTC_WRAPPER` put in front.
+    pub fn describe(&self) -> String {
+        let mut text = match &self.named_by {
+            Some(setting) => setting.to_string(),
+            None => format!("{} (found on PATH)", self.words[self.program]),
+        };
+        if let Some(setting) = &self.wrapped_by {
+            text += &format!(" behind {setting}");
+        }
+        text
+    }
+}
+
+/// The compiler from the most specific form of `CXX` that is set, else the
+/// first of `ON_PATH` that runs; behind the wrapper `cc` would put in front.
+/// Fails when it cannot be run, before any compile.
+pub fn find(cargo: &mut Cargo, host: &Host) -> Result<Compiler, String> {
+    let named_by = cargo.forms("CXX").pop();
+    let custom = match cargo.read("CC_KNOWN_WRAPPER_CUSTOM") {
+        Some(setting) => setting.value,
+        None => "",
+    };
+    let mut tool = match named_by {
+        Some(setting) => tool::split(setting.value, custom),
+        None => tool::split("", ""),
+    };
+    match named_by {
+        Some(setting) => {
+            let Some(program) = tool.words.get(tool.program) else {
+                let found = format!("{setting} names no compiler");
+                return Err(no_compiler(host, &found));
+            };
+            if let Err(e) = runs(program) {
+                let names = if *program == setting.value {
+                    String::new()
+                } else {
+                    format!(" names {program}, which")
+                };
+                let found = format!("{setting}{names} does not run: {e}");
+                return Err(no_compiler(host, &found));
+            }
+        }
+        None => {
+            for name in &ON_PATH {
+                if runs(name).is_ok() {
+                    tool.words.push(name);
+                    break;
+                }
+            }
+        }
+    }
+    if tool.words.len() <= tool.program {
+        let found = "found none on PATH (tried c++, g++, clang++)";
+        return Err(no_compiler(host, found));
+    }
+    let mut wrapped_by = None;
+    if let Some(setting) = cargo.read("RUSTC_WRAPPER") {
+        if tool.program == 0 && tool::caches_cxx(setting.value) {
+            tool.words.insert(0, setting.value);
+            tool.program = 1;
+            wrapped_by = Some(setting);
+        }
+    }
+    Ok(Compiler {
+        words: tool.words,
+        program: tool.program,
+        named_by,
+        wrapped_by,
+    })
+}
+
+/// Whether `program` can be run, whatever it answers.
+fn runs(program: &str) -> std::io::Result<()> {
+    let _ = Command::new(program)
+        .arg("--version")
+        .stdout(Stdio::null())
+        .stderr(Stdio::null())
+        .status()?;
+    Ok(())
+}
+
+/// What to print, and nothing else, when no C++ compiler can be run: what
+/// the core needs, what was `found`, and how to get one. A cross build
+/// gives a plain `CXX` to the target's C++ too, hence `HOST_CXX`.
+pub fn no_compiler(host: &Host, found: &str) -> String {
+    let install = match (host.os, host.env) {
+        ("macos", _) => "Install Xcode's command-line tools (`xcode-select --install`)",
+        ("windows", "msvc") => {
+            "Install Visual Studio's C++ build tools (\"Desktop development with C++\")"
+        }
+        ("windows", _) => "Install MinGW-w64's g++ (in MSYS2: `pacman -S mingw-w64-x86_64-gcc`)",
+        _ => "Install one (e.g. `apt install g++` or `dnf install gcc-c++`)",
+    };
+    format!(
+        "quorvan needs a C++17 compiler (GCC 9+, Clang 10+, Apple clang or MSVC 2019+) to build \
+         its core, and {found}.\n{install}, or name one in CXX (HOST_CXX in a cross build, where \
+         CXX is the target's compiler too)."
+    )
+}

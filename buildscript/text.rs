@@ -1,0 +1,16 @@
+//! The script's text: the values of variables and the words of commands are
+//! kept until it ends, as `&'static str`. A build script is a short run
+//! whose memory the system takes back at its end, so text that is never
+//! freed costs nothing; and words borrowed from it, split from a variable's
+//! value or put together into a command, need no lifetimes or clones, and
+//! a variable with its name (`Setting`) is `Copy`.
+
+/// `text`, kept until the script ends.
+pub fn keep(text: String) -> &'static str {
+    Box::leak(text.into_boxed_str())
+}
+
+/// A variable's value, empty when unset or not Unicode.
+pub fn var(name: &str) -> &'static str {
+    keep(std::env::var(name).unwrap_or_default())
+}
