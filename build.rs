@@ -7,11 +7,9 @@
 #[path = "buildscript/mod.rs"]
 mod buildscript;
 
-use std::path::PathBuf;
-
 fn main() {
-    let manifest_dir = PathBuf::from(std::env::var_os("CARGO_MANIFEST_DIR").unwrap_or_default());
-    if let Err(why) = buildscript::build(&manifest_dir.join("core")) {
+    let manifest_dir = std::env::var("CARGO_MANIFEST_DIR").unwrap_or_default();
+    if let Err(why) = buildscript::build(&format!("{manifest_dir}/core")) {
         eprintln!("error: {why}");
         std::process::exit(1);
     }
@@ -19,7 +17,8 @@ fn main() {
     // leaves out of the published package: there those tests are ignored.
     // Said after the build, which prints nothing but why when it fails.
     println!("cargo:rustc-check-cfg=cfg(quorvan_no_fixtures)");
-    if !manifest_dir.join("tests/compile_fail/Cargo.toml").is_file() {
+    let fixtures = format!("{manifest_dir}/tests/compile_fail/Cargo.toml");
+    if !std::path::Path::new(&fixtures).is_file() {
         println!("cargo:rustc-cfg=quorvan_no_fixtures");
     }
 }

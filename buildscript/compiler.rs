@@ -89,7 +89,9 @@ pub fn find(cargo: &mut Cargo, host: &Host) -> Result<Compiler, String> {
     let mut wrapped_by = None;
     if let Some(setting) = cargo.read("RUSTC_WRAPPER") {
         if tool.program == 0 && tool::caches_cxx(setting.value) {
-            tool.words.insert(0, setting.value);
+            let mut words = vec![setting.value];
+            words.extend_from_slice(&tool.words);
+            tool.words = words;
             tool.program = 1;
             wrapped_by = Some(setting);
         }

@@ -36,7 +36,8 @@ pub fn try_acquire() -> Option<Token> {
     let auth = auth?;
     let path = match auth.strip_prefix("fifo:") {
         Some(fifo) => fifo.to_string(),
-        None => format!("/proc/self/fd/{}", auth.split_once(',')?.0),
+        // R,W: the descriptor to read from is R.
+        None => format!("/proc/self/fd/{}", auth.split(',').next()?),
     };
     let mut jobserver = open_nonblocking(&path)?;
     let mut byte = [0];

@@ -10,8 +10,6 @@ mod sources;
 mod text;
 mod tool;
 
-use std::io::Write;
-use std::path::{Path, PathBuf};
 use std::process::{Command, Output, Stdio};
 
 use cargo::{Cargo, Setting};
@@ -27,27 +25,24 @@ const UNITS: [&str; 2] = ["big_unsigned", "core"];
 /// Builds the core in the folder `core` and prints cargo's instructions, or
 /// says why it cannot. Either way, every compiler it started has ended and
 /// the jobserver token it took is back.
-pub fn build(core: &Path) -> Result<(), String> {
+pub fn build(core: &str) -> Result<(), String> {
     let host = Host::from_cargo();
     let mut cargo = Cargo::new();
     compile(&mut cargo, &host, core)?;
-    let mut units = Vec::new();
-    for unit in &UNITS {
-        units.push(source(core, unit));
-    }
-    for file in sources::compiled(units) {
-        cargo.say(format!("rerun-if-changed={}", file.display()));
+    let units = [source(core, UNITS[0]), source(core, UNITS[1])];
+    for file in sources::compiled(&units) {
+        cargo.say(format!("rerun-if-changed={file}"));
     }
     cargo.print();
     Ok(())
 }
 
-fn source(core: &Path, unit: &str) -> PathBuf {
-    core.join("units").join(format!("{unit}.cpp"))
+fn source(core: &str, unit: &str) -> &'static str {
+    keep(format!("{core}/units/{unit}.cpp"))
 }
 
 #[cfg(target_env = "msvc")]
-fn compile(_: &mut Cargo, host: &Host, core: &Path) -> Result<(), String> {
+fn compile(_: &mut Cargo, host: &Host, core: &str) -> Result<(), String> {
     let mut build = cc::Build::new();
     msvc::configure(&mut build).map_err(|e| {
         let none = compiler::no_compiler(host, "found none (tried cl.exe)");
@@ -62,7 +57,7 @@ fn compile(_: &mut Cargo, host: &Host, core: &Path) -> Result<(), String> {
 }
 
 #[cfg(not(target_env = "msvc"))]
-fn compile(cargo: &mut Cargo, host: &Host, core: &Path) -> Result<(), String> {
+fn compile(cargo: &mut Cargo, host: &Host, core: &str) -> Result<(), String> {
     let out_dir = var("OUT_DIR");
     if out_dir.is_empty() {
         return Err("OUT_DIR is not set; build with cargo".to_string());
@@ -92,7 +87,7 @@ fn compile(cargo: &mut Cargo, host: &Host, core: &Path) -> Result<(), String> {
         let mut words = compiler.words.clone();
         words.extend_from_slice(&flags);
         words.push("-c");
-        words.push(keep(source(core, unit).display().to_string()));
+        words.push(source(core, unit));
         words.push("-o");
         words.push(object);
         objects.push(object);
@@ -178,11 +173,10 @@ fn finished(output: std::io::Result<Output>, words: &[&str], because: &str) -> R
         Ok(output) => output,
         Err(e) => return Err(format!("cannot run `{}`{because}: {e}", line(words))),
     };
-    let mut stderr = std::io::stderr();
     if !output.status.success() {
-        let _ = stderr.write_all(&output.stdout);
+        eprint!("{}", String::from_utf8_lossy(&output.stdout));
     }
-    let _ = stderr.write_all(&output.stderr);
+    eprint!("{}", String::from_utf8_lossy(&output.stderr));
     if output.status.success() {
         Ok(())
     } else {

@@ -5,9 +5,10 @@
 //! value or put together into a command, need no lifetimes or clones, and
 //! a variable with its name (`Setting`) is `Copy`.
 
-/// `text`, kept until the script ends.
+/// `text`, kept until the script ends. (Through its bytes: `String::leak`
+/// is newer than the crate's Rust, and a boxed `str` would be shrunk first.)
 pub fn keep(text: String) -> &'static str {
-    Box::leak(text.into_boxed_str())
+    std::str::from_utf8(text.into_bytes().leak()).unwrap_or("")
 }
 
 /// A variable's value, empty when unset or not Unicode.

@@ -8,4 +8,3 @@
 #include "../identifier.cpp"
 #include "../integer_text.cpp"
 #include "../literal.cpp"
-#include "../workspace.cpp"

@@ -4,5 +4,8 @@
 mod buildscript;
 
 fn main() {
-    buildscript::build(concat!(env!("CARGO_MANIFEST_DIR"), "/../../core"));
+    if let Err(why) = buildscript::build(concat!(env!("CARGO_MANIFEST_DIR"), "/../../core")) {
+        eprintln!("error: {why}");
+        std::process::exit(1);
+    }
 }
