@@ -22,7 +22,7 @@ impl fmt::Display for Setting {
 /// The instructions for cargo, kept until the core is built so that a failed
 /// build prints nothing but why; and what the variables' forms need to know.
 pub struct Cargo {
-    instructions: Vec<String>,
+    instructions: String,
     /// The host's triple: a proc macro's build script is built for the host,
     /// so cargo's `TARGET` and `HOST` are the same.
     target: &'static str,
@@ -39,27 +39,27 @@ impl Cargo {
             "TARGET"
         };
         Cargo {
-            instructions: Vec::new(),
+            instructions: String::new(),
             target,
             kind,
         }
     }
 
     /// Adds `cargo:{instruction}` to what `print` prints.
-    pub fn say(&mut self, instruction: String) {
-        self.instructions.push(instruction);
+    pub fn say(&mut self, instruction: &str) {
+        self.instructions += "cargo:";
+        self.instructions += instruction;
+        self.instructions += "\n";
     }
 
     pub fn print(&self) {
-        for instruction in &self.instructions {
-            println!("cargo:{instruction}");
-        }
+        print!("{}", self.instructions);
     }
 
     /// The user's variable `name`, when it is set and Unicode. Cargo reruns
     /// the build when it changes.
     pub fn read(&mut self, name: &'static str) -> Option<Setting> {
-        self.say(format!("rerun-if-env-changed={name}"));
+        self.say(&format!("rerun-if-env-changed={name}"));
         let value = std::env::var(name).ok()?;
         Some(Setting {
             name,

@@ -31,7 +31,7 @@ pub fn build(core: &str) -> Result<(), String> {
     compile(&mut cargo, &host, core)?;
     let units = [source(core, UNITS[0]), source(core, UNITS[1])];
     for file in sources::compiled(&units) {
-        cargo.say(format!("rerun-if-changed={file}"));
+        cargo.say(&format!("rerun-if-changed={file}"));
     }
     cargo.print();
     Ok(())
@@ -39,6 +39,10 @@ pub fn build(core: &str) -> Result<(), String> {
 
 fn source(core: &str, unit: &str) -> &'static str {
     keep(format!("{core}/units/{unit}.cpp"))
+}
+
+fn object(out_dir: &str, unit: &str) -> &'static str {
+    keep(format!("{out_dir}/quorvan_{unit}.o"))
 }
 
 #[cfg(target_env = "msvc")]
@@ -80,28 +84,25 @@ fn compile(cargo: &mut Cargo, host: &Host, core: &str) -> Result<(), String> {
         flags.push(flag);
     }
 
-    let mut objects = Vec::new();
-    let mut compiles = Vec::new();
-    for unit in &UNITS {
-        let object = keep(format!("{out_dir}/quorvan_{unit}.o"));
+    let objects = [object(out_dir, UNITS[0]), object(out_dir, UNITS[1])];
+    let compile = |unit: usize| {
         let mut words = compiler.words.clone();
         words.extend_from_slice(&flags);
         words.push("-c");
-        words.push(source(core, unit));
+        words.push(source(core, UNITS[unit]));
         words.push("-o");
-        words.push(object);
-        objects.push(object);
-        compiles.push(words);
-    }
+        words.push(objects[unit]);
+        words
+    };
     let mut settings = compiler.settings();
     settings.extend_from_slice(&users_flags);
     let because = with(&settings) + &shared_flags(cargo, &users_flags);
-    compile_units(&compiles[0], &compiles[1], &because)?;
+    compile_units(&compile(0), &compile(1), &because)?;
     for object in &objects {
         check_machine(object, host, cargo, &compiler, &users_flags)?;
     }
 
-    cargo.say(format!("rustc-link-search=native={out_dir}"));
+    cargo.say(&format!("rustc-link-search=native={out_dir}"));
     if host.vendor == "apple" {
         // Apple's linker takes no object through `-l`. `ar` adds to an
         // archive that is there.
@@ -120,12 +121,12 @@ fn compile(cargo: &mut Cargo, host: &Host, core: &str) -> Result<(), String> {
         words.extend_from_slice(&objects);
         let settings: Vec<Setting> = ar.into_iter().collect();
         finished(command(&words).output(), &words, &with(&settings))?;
-        cargo.say("rustc-link-lib=static=quorvan_core".to_string());
+        cargo.say("rustc-link-lib=static=quorvan_core");
     } else {
         // Elsewhere the objects go to the linker as they are (`-l:NAME`), and
         // no archiver runs: bfd's loads every linker plugin, LLVM's too.
         for unit in &UNITS {
-            cargo.say(format!("rustc-link-lib=static:+verbatim=quorvan_{unit}.o"));
+            cargo.say(&format!("rustc-link-lib=static:+verbatim=quorvan_{unit}.o"));
         }
     }
     Ok(())
