@@ -1,7 +1,7 @@
 //! Which C++ compiler builds the core, behind which wrapper, and what to say
 //! when there is none.
 
-use std::process::{Command, Stdio};
+use std::process::Stdio;
 
 use super::cargo::{Cargo, Setting};
 use super::host::Host;
@@ -25,8 +25,12 @@ impl Compiler {
     /// The variables behind the compiler.
     pub fn settings(&self) -> Vec<Setting> {
         let mut settings = Vec::new();
-        settings.extend(self.named_by);
-        settings.extend(self.wrapped_by);
+        if let Some(setting) = self.named_by {
+            settings.push(setting);
+        }
+        if let Some(setting) = self.wrapped_by {
+            settings.push(setting);
+        }
         settings
     }
 
@@ -106,11 +110,8 @@ pub fn find(cargo: &mut Cargo, host: &Host) -> Result<Compiler, String> {
 
 /// Whether `program` can be run, whatever it answers.
 fn runs(program: &str) -> std::io::Result<()> {
-    let _ = Command::new(program)
-        .arg("--version")
-        .stdout(Stdio::null())
-        .stderr(Stdio::null())
-        .status()?;
+    let mut probe = super::command(&[program, "--version"]);
+    let _ = probe.stdout(Stdio::null()).stderr(Stdio::null()).status()?;
     Ok(())
 }
 

@@ -26,9 +26,8 @@ impl Drop for Token {
 /// `CARGO_MAKEFLAGS` names (cargo writes the second form, make 4.4 the
 /// first).
 pub fn try_acquire() -> Option<Token> {
-    let flags = std::env::var("CARGO_MAKEFLAGS").ok()?;
     let mut auth = None;
-    for flag in flags.split_ascii_whitespace() {
+    for flag in super::text::words_of(super::text::var("CARGO_MAKEFLAGS")) {
         if let Some(value) = flag.strip_prefix("--jobserver-auth=") {
             auth = Some(value);
         }

@@ -10,12 +10,13 @@ mod sources;
 mod text;
 mod tool;
 
+use std::mem::ManuallyDrop;
 use std::process::{Command, Output, Stdio};
 
 use cargo::{Cargo, Setting};
 use compiler::Compiler;
 use host::Host;
-use text::{keep, var};
+use text::{keep, var, words_of};
 
 /// The units in `core/units/`, each a list of `#include`s, compiled where
 /// they are, so that a compiler cache sees the same paths from every target
@@ -76,9 +77,7 @@ fn compile(cargo: &mut Cargo, host: &Host, core: &str) -> Result<(), String> {
     let users_flags = cargo.forms("CXXFLAGS");
     let mut flags = flags::before_users(host, deployment_target);
     for setting in &users_flags {
-        for flag in setting.value.split_ascii_whitespace() {
-            flags.push(flag);
-        }
+        flags.extend_from_slice(&words_of(setting.value));
     }
     for flag in flags::AFTER_USERS {
         flags.push(flag);
@@ -119,8 +118,11 @@ fn compile(cargo: &mut Cargo, host: &Host, core: &str) -> Result<(), String> {
         words.push("crs");
         words.push(archive);
         words.extend_from_slice(&objects);
-        let settings: Vec<Setting> = ar.into_iter().collect();
-        finished(command(&words).output(), &words, &with(&settings))?;
+        let because = match ar {
+            Some(setting) => with(&[setting]),
+            None => String::new(),
+        };
+        finished(command(&words).output(), &words, &because)?;
         cargo.say("rustc-link-lib=static=quorvan_core");
     } else {
         // Elsewhere the objects go to the linker as they are (`-l:NAME`), and
@@ -157,9 +159,12 @@ fn compile_units(first: &[&str], second: &[&str], because: &str) -> Result<(), S
     finished(second_output, second, because)
 }
 
-/// A command of `words`, its output captured.
-fn command(words: &[&str]) -> Command {
-    let mut command = Command::new(words[0]);
+/// A command of `words`, its output captured. Never dropped: a `Command`'s
+/// drop brings the cleanup of its environment map, the largest piece of std
+/// the script would otherwise compile for itself, and the script ends soon
+/// after anyway (as with its text, text.rs).
+fn command(words: &[&str]) -> ManuallyDrop<Command> {
+    let mut command = ManuallyDrop::new(Command::new(words[0]));
     command
         .args(&words[1..])
         .stdout(Stdio::piped())

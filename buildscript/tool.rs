@@ -26,9 +26,7 @@ pub fn split(value: &'static str, custom: &str) -> Words {
     if Path::new(value).is_file() {
         words.push(value);
     } else {
-        for word in value.split_ascii_whitespace() {
-            words.push(word);
-        }
+        words = super::text::words_of(value);
     }
     let wrapped = words.len() > 1
         && (named(words[0], &WRAPPERS) || named(words[0], &CACHES) || named(words[0], &[custom]));
