@@ -1,8 +1,6 @@
 //! The build's side of cargo: the user's variables it reads, in every form
 //! the `cc` crate reads, and the instructions it gives back.
 
-use std::fmt;
-
 use super::keep;
 
 /// A variable that is set, with its name: messages name where each value
@@ -13,9 +11,10 @@ pub struct Setting {
     pub value: &'static str,
 }
 
-impl fmt::Display for Setting {
-    fn fmt(&self, f: &mut fmt::Formatter) -> fmt::Result {
-        write!(f, "{}={}", self.name, self.value)
+impl Setting {
+    /// As the user would set it: `CXX=g++`.
+    pub fn shown(&self) -> String {
+        format!("{}={}", self.name, self.value)
     }
 }
 

@@ -38,11 +38,11 @@ impl Compiler {
     /// `c++ (found on PATH)`, and the `RUSTC_WRAPPER` put in front.
     pub fn describe(&self) -> String {
         let mut text = match &self.named_by {
-            Some(setting) => setting.to_string(),
+            Some(setting) => setting.shown(),
             None => format!("{} (found on PATH)", self.words[self.program]),
         };
         if let Some(setting) = &self.wrapped_by {
-            text += &format!(" behind {setting}");
+            text += &format!(" behind {}", setting.shown());
         }
         text
     }
@@ -64,7 +64,7 @@ pub fn find(cargo: &mut Cargo, host: &Host) -> Result<Compiler, String> {
     match named_by {
         Some(setting) => {
             let Some(program) = tool.words.get(tool.program) else {
-                let found = format!("{setting} names no compiler");
+                let found = format!("{} names no compiler", setting.shown());
                 return Err(no_compiler(host, &found));
             };
             if let Err(e) = runs(program) {
@@ -73,7 +73,7 @@ pub fn find(cargo: &mut Cargo, host: &Host) -> Result<Compiler, String> {
                 } else {
                     format!(" names {program}, which")
                 };
-                let found = format!("{setting}{names} does not run: {e}");
+                let found = format!("{}{names} does not run: {e}", setting.shown());
                 return Err(no_compiler(host, &found));
             }
         }

@@ -34,7 +34,7 @@ pub fn try_acquire() -> Option<Token> {
     }
     let auth = auth?;
     let path = match auth.strip_prefix("fifo:") {
-        Some(fifo) => fifo.to_string(),
+        Some(fifo) => String::from(fifo),
         // R,W: the descriptor to read from is R.
         None => format!("/proc/self/fd/{}", auth.split(',').next()?),
     };

@@ -131,7 +131,7 @@ fn describe(machine: Machine) -> String {
     let mut name = format!("machine {:#x}", machine.number);
     for (arch, numbers) in &ARCHITECTURES {
         if numbers[machine.format] == machine.number && machine.number != 0 {
-            name = arch.to_string();
+            name = String::from(*arch);
             break;
         }
     }

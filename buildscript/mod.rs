@@ -65,7 +65,7 @@ fn compile(_: &mut Cargo, host: &Host, core: &str) -> Result<(), String> {
 fn compile(cargo: &mut Cargo, host: &Host, core: &str) -> Result<(), String> {
     let out_dir = var("OUT_DIR");
     if out_dir.is_empty() {
-        return Err("OUT_DIR is not set; build with cargo".to_string());
+        return Err(String::from("OUT_DIR is not set; build with cargo"));
     }
     let compiler = compiler::find(cargo, host)?;
     let mut deployment_target = "";
@@ -208,7 +208,7 @@ fn with(settings: &[Setting]) -> String {
     let mut text = String::new();
     for setting in settings {
         text += if text.is_empty() { " (with " } else { ", " };
-        text += &setting.to_string();
+        text += &setting.shown();
     }
     if !text.is_empty() {
         text += ")";
@@ -246,7 +246,7 @@ fn check_machine(
     };
     let mut by = compiler.describe();
     for setting in users_flags {
-        by += &format!(" with {setting}");
+        by += &format!(" with {}", setting.shown());
     }
     let triple = host.triple;
     let fix = match compiler.named_by {
