@@ -51,8 +51,8 @@ Expansion bytes(TokenView input, Memory memory) noexcept {
   // The value fits the width, and the width the room asked for, for every
   // literal the reader accepts; checked so that no rule can ever make the
   // value lose its top bytes or the bytes run past their room.
-  const std::size_t value_bytes = significant / 8 + (significant % 8 != 0 ? 1 : 0);
-  if (width.value < value_bytes) return Expansion::stop(stops::kWidthBelowValue);
+  if (width.value < minimal_byte_count(significant))
+    return Expansion::stop(stops::kWidthBelowValue);
   if (width.value > built.byte_capacity) return Expansion::stop(stops::kWidthBeyondRoom);
   built.value.write_big_endian(built.bytes, width.value);
   return Expansion::of_bytes(built.bytes, width.value);
