@@ -53,8 +53,10 @@ BigUnsigned from_digits(TextView digits, unsigned radix, std::size_t digit_count
 
 // Decimal digit strings up to this many digits convert by one multiply-add
 // pass per 19-digit chunk, a single streaming loop; longer ones by halves
-// (long_decimal.h), which bench/core/run times against it on either side.
-inline constexpr std::size_t kStreamingDigitLimit = 20'000;
+// (long_decimal.h). Measured here (bench/core/compare, the `decimal/`
+// family), the two are even at 10^4 digits, and halves take 9% fewer
+// instructions at 1.5 * 10^4, 15% at 2 * 10^4.
+inline constexpr std::size_t kStreamingDigitLimit = 15'000;
 
 // The streaming loop on its own: the value of decimal `digits` (digits and
 // `_` only) into `limbs`, one for each 19 digits or part of them; returns

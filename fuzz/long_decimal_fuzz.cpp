@@ -20,13 +20,15 @@ namespace {
 
 __extension__ typedef unsigned __int128 Wide;
 
-// The streaming pass takes strings up to this many digits; the length
-// chosen below starts just under it and reaches about twice it: long enough
-// for several levels of halves, short enough for many runs a second.
-constexpr std::size_t kShortest = 19'900;
+// The length chosen below starts just under the longest the streaming pass
+// takes and reaches about twice it: long enough for several levels of
+// halves, short enough for many runs a second.
+constexpr std::size_t kShortest = quorvan::kStreamingDigitLimit - 100;
 
 std::string describe_digits(fuzz::ByteReader& in) {
-  const std::size_t length = kShortest + 80 * std::size_t{in.byte()};  // up to about 40,000
+  // up to about twice the streaming pass's longest
+  const std::size_t length =
+      kShortest + quorvan::kStreamingDigitLimit / 255 * std::size_t{in.byte()};
   std::vector<std::pair<std::uint8_t, std::uint8_t>> runs;
   bool any_digits = false;
   while (!in.empty()) {

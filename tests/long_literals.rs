@@ -1,9 +1,9 @@
 //! Literals far longer than any test file should hold, through the real
 //! compiler: a decimal literal long enough for the core's conversion by
-//! halves (beyond 20,000 digits), and a hex literal of the same size, each
-//! written into a scratch crate that prints its arrays. The expected bytes
-//! come from the digits by schoolbook arithmetic here, which shares nothing
-//! with the core.
+//! halves (four times the length where it takes over), and a hex literal of
+//! the same size, each written into a scratch crate that prints its arrays.
+//! The expected bytes come from the digits by schoolbook arithmetic here,
+//! which shares nothing with the core.
 
 use std::fmt::Write;
 use std::path::{Path, PathBuf};
