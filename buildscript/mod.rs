@@ -29,8 +29,8 @@ const UNITS: [&str; 2] = ["big_unsigned", "core"];
 pub fn build(core: &str) -> Result<(), String> {
     let host = Host::from_cargo();
     let mut cargo = Cargo::new();
-    compile(&mut cargo, &host, core)?;
     let units = [source(core, UNITS[0]), source(core, UNITS[1])];
+    compile(&mut cargo, &host, &units)?;
     for file in sources::compiled(&units) {
         cargo.say(&format!("rerun-if-changed={file}"));
     }
@@ -47,14 +47,14 @@ fn object(out_dir: &str, unit: &str) -> &'static str {
 }
 
 #[cfg(target_env = "msvc")]
-fn compile(_: &mut Cargo, host: &Host, core: &str) -> Result<(), String> {
+fn compile(_: &mut Cargo, host: &Host, units: &[&'static str]) -> Result<(), String> {
     let mut build = cc::Build::new();
     msvc::configure(&mut build).map_err(|e| {
         let none = compiler::no_compiler(host, "found none (tried cl.exe)");
         format!("{none}\n({e})")
     })?;
-    for unit in &UNITS {
-        build.file(source(core, unit));
+    for unit in units {
+        build.file(unit);
     }
     build
         .try_compile("quorvan_core")
@@ -62,7 +62,7 @@ fn compile(_: &mut Cargo, host: &Host, core: &str) -> Result<(), String> {
 }
 
 #[cfg(not(target_env = "msvc"))]
-fn compile(cargo: &mut Cargo, host: &Host, core: &str) -> Result<(), String> {
+fn compile(cargo: &mut Cargo, host: &Host, units: &[&'static str]) -> Result<(), String> {
     let out_dir = var("OUT_DIR");
     if out_dir.is_empty() {
         return Err(String::from("OUT_DIR is not set; build with cargo"));
@@ -88,7 +88,7 @@ fn compile(cargo: &mut Cargo, host: &Host, core: &str) -> Result<(), String> {
         let mut words = compiler.words.clone();
         words.extend_from_slice(&flags);
         words.push("-c");
-        words.push(source(core, UNITS[unit]));
+        words.push(units[unit]);
         words.push("-o");
         words.push(objects[unit]);
         words
