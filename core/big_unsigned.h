@@ -17,8 +17,6 @@ struct BigUnsigned {
   const Limb* limbs;
   std::size_t size;
 
-  bool is_zero() const noexcept { return size == 0; }
-
   // The number of significant bits; 0 for zero.
   std::uint64_t bit_length() const noexcept;
 

@@ -104,7 +104,7 @@ void check_expansions(const std::vector<Token>& input, std::string_view context)
     return;
   }
   const quorvan::IntegerLiteral& literal = reading.literal;
-  const quorvan::testing::TestValue value = fuzz::value_of_text(literal.written);
+  const quorvan::testing::TestValue value = quorvan::testing::value_of(literal.written);
 
   const auto m = fuzz::as_byte_array(minimal);
   fuzz::check(m.has_value(), "bytesmin gives a byte array", context);

@@ -179,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   fuzz::check(got_digits == want->digits, "digits", text);
 
-  const quorvan::testing::TestValue value = fuzz::value_of_text(got);
+  const quorvan::testing::TestValue value = quorvan::testing::value_of(got);
   fuzz::check(residues_of_value(value) == residues_of_digits(*want),
               "the value agrees with the digits modulo 2^64 and modulo a prime", text);
 

@@ -60,8 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(got.literal.text.data() == want.literal->text_data &&
                     got.literal.text.size() == want.literal->text_size,
                 "literal text is the token's own", context);
-    fuzz::check(fuzz::value_of_text(*want.parsed) == fuzz::value_of_text(got.literal.written),
-                "literal value", context);
+    fuzz::check(
+        quorvan::testing::value_of(*want.parsed) == quorvan::testing::value_of(got.literal.written),
+        "literal value", context);
   }
 
   const auto [cut, was_cut] = fuzz::bridge_cut(stream.tokens);

@@ -106,11 +106,6 @@ inline quorvan::testing::TestValue value_of_bytes(const std::vector<std::uint8_t
   return quorvan::testing::value_of(to_hex_digits(bytes), 16);
 }
 
-// The value a literal's written digits stand for.
-inline quorvan::testing::TestValue value_of_text(const quorvan::IntegerText& written) {
-  return quorvan::testing::value_of(written.digits, written.radix);
-}
-
 }  // namespace fuzz
 
 #endif  // QUORVAN_FUZZ_SUPPORT_H

@@ -10,7 +10,6 @@
 
 #include "big_comparison.h"
 #include "decimal.h"
-#include "printing.h"
 #include "value.h"
 
 namespace quorvan {

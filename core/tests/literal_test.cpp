@@ -24,12 +24,6 @@ using testing::to_decimal;
 using testing::tokens;
 using testing::without_delimited_contents;
 
-// The literal's value, which the reader leaves to be built from what it wrote down.
-testing::TestValue value_of_literal(const IntegerLiteral& literal) {
-  const IntegerText& written = literal.written;
-  return testing::value_of(written.digits, written.radix);
-}
-
 constexpr TextView kOk = "";
 
 struct ReaderCase {
@@ -152,7 +146,7 @@ TEST(ReadIntegerLiteral, ReadsOrRefusesEachCase) {
     if (c.message == kOk) {
       ASSERT_TRUE(reading.accepted)
           << "\"" << reading.diagnostic.message << "\" at " << reading.diagnostic.span.index;
-      EXPECT_EQ(to_decimal(value_of_literal(reading.literal)), text_of(c.value));
+      EXPECT_EQ(to_decimal(testing::value_of(reading.literal.written)), text_of(c.value));
       EXPECT_EQ(reading.literal.text, c.text);
       EXPECT_EQ(reading.literal.span, stream.expected);
     } else {
@@ -179,7 +173,7 @@ TEST(ReadIntegerLiteral, ReadsAHundredDigitLiteralExactly) {
   const auto stream = single_literal(hex);
   const LiteralReading reading = read_integer_literal(stream.view());
   ASSERT_TRUE(reading.accepted);
-  const testing::TestValue value = value_of_literal(reading.literal);
+  const testing::TestValue value = testing::value_of(reading.literal.written);
   EXPECT_EQ(value.bit_length(), 400u);
   // 25 f's are twelve bytes and a half, on either side of 50 zeros.
   std::vector<std::uint8_t> expected(12, 0xff);

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "token.h"
 #include "view.h"
@@ -21,12 +20,8 @@ inline std::ostream& operator<<(std::ostream& os, TextView text) {
 
 namespace testing {
 
-// The core's views as standard containers, for comparisons and printing.
+// A text view as a standard string, for comparisons and printing.
 inline std::string text_of(TextView text) { return std::string(text.data(), text.size()); }
-template <typename T>
-std::vector<T> to_vector(View<T> elements) {
-  return std::vector<T>(elements.begin(), elements.end());
-}
 
 // `text` between backquotes, with control and non-ASCII bytes as \xNN.
 inline std::string escaped(TextView text) {

@@ -17,6 +17,18 @@
 
 namespace quorvan::testing {
 
+// Words after each piece of memory a test hands the core, which must come
+// back untouched: anything else there means the core wrote past its room.
+inline constexpr std::size_t kGuardWords = 8;
+inline constexpr std::uint64_t kGuard = 0x6a09'e667'f3bc'c908u;
+
+inline bool guards_intact(const std::uint64_t* end) noexcept {
+  for (std::size_t i = 0; i < kGuardWords; ++i) {
+    if (end[i] != kGuard) return false;
+  }
+  return true;
+}
+
 class TestMemory {
  public:
   // With `refuse`, every request gets nothing, as from an exhausted heap.
@@ -25,11 +37,9 @@ class TestMemory {
   TestMemory& operator=(const TestMemory&) = delete;
   ~TestMemory() {
     for (std::size_t b = 0; b < blocks_.size(); ++b) {
-      for (std::size_t i = 0; i < kGuardWords; ++i) {
-        if (blocks_[b][requests_[b] + i] != kGuard) {
-          std::fprintf(stderr, "the core wrote past the %zu words it asked for\n", requests_[b]);
-          std::abort();
-        }
+      if (!guards_intact(blocks_[b].get() + requests_[b])) {
+        std::fprintf(stderr, "the core wrote past the %zu words it asked for\n", requests_[b]);
+        std::abort();
       }
     }
   }
@@ -53,9 +63,6 @@ class TestMemory {
     for (std::size_t i = 0; i < kGuardWords; ++i) block[words + i] = kGuard;
     return block;
   }
-
-  static constexpr std::size_t kGuardWords = 8;
-  static constexpr std::uint64_t kGuard = 0x6a09'e667'f3bc'c908u;
 
   bool refuse_;
   std::vector<std::size_t> requests_;

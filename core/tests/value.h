@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "big_unsigned.h"
+#include "integer_text.h"
 #include "limbs.h"
+#include "test_memory.h"
 #include "view.h"
 
 namespace quorvan::testing {
@@ -32,9 +34,6 @@ struct TestValue {
   friend bool operator!=(const TestValue& a, const TestValue& b) { return !(a == b); }
 };
 
-inline constexpr std::size_t kGuardWords = 8;
-inline constexpr Limb kGuard = 0x6a09'e667'f3bc'c908u;
-
 // The value of `digits` in `radix`, which must be as the integer rule finds
 // them: digits of the radix and `_` only, at least one digit. Aborts, saying
 // so, when the conversion wrote past the room it was given.
@@ -45,15 +44,18 @@ inline TestValue value_of(TextView digits, unsigned radix) {
   std::vector<Limb> limbs(need.limbs + kGuardWords, kGuard);
   std::vector<Limb> scratch(need.scratch + kGuardWords, kGuard);
   const BigUnsigned value = from_digits(digits, radix, count, limbs.data(), scratch.data());
-  for (std::size_t i = 0; i < kGuardWords; ++i) {
-    if (limbs[need.limbs + i] != kGuard || scratch[need.scratch + i] != kGuard) {
-      std::fprintf(stderr, "%zu digits of radix %u: the conversion wrote past its room\n", count,
-                   radix);
-      std::abort();
-    }
+  if (!guards_intact(limbs.data() + need.limbs) || !guards_intact(scratch.data() + need.scratch)) {
+    std::fprintf(stderr, "%zu digits of radix %u: the conversion wrote past its room\n", count,
+                 radix);
+    std::abort();
   }
   limbs.resize(value.size);
   return TestValue{limbs};
+}
+
+// The value of a literal's digits as the integer rule wrote them down.
+inline TestValue value_of(const IntegerText& written) {
+  return value_of(written.digits, written.radix);
 }
 
 inline TestValue value_of(std::uint64_t word) {
