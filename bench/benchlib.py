@@ -336,7 +336,7 @@ class Saved:
         print(f"saved {self.path.with_suffix('.txt')} and {self.path.with_suffix('.json')}")
 
 
-TREE_OPTIONS = ("--quorvan-tree", "--tree")
+TREE_OPTIONS = ("--quorvan-tree",)
 
 
 def command_line(named=()) -> str:

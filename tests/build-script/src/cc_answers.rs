@@ -1,7 +1,6 @@
 //! Prints what the cc crate decides, as a build script for the host named by
 //! `TARGET` (and `HOST`) with the variables this runs with: the words of the
-//! C++ compiler command, one a line after `word `, then the `cargo:` lines cc
-//! prints to link a C++ library.
+//! C++ compiler command, one a line after `word `.
 
 fn main() {
     let var = |name: &str| std::env::var(name).unwrap_or_else(|_| panic!("{name} is not set"));
@@ -23,5 +22,4 @@ fn main() {
     for arg in command.get_args() {
         println!("word {}", arg.to_string_lossy());
     }
-    cc::try_emit_link_directives(&build, "/nowhere/libprobe.a").expect("cc links the library");
 }

@@ -235,10 +235,8 @@ fn zig() -> Vec<String> {
 /// A program of this machine: on PATH, or beside the clang++ that is, as
 /// Debian's LLVM tools are.
 fn llvm_tool(name: &str) -> PathBuf {
-    if let Some(dir) =
-        std::env::split_paths(&std::env::var_os("PATH").unwrap()).find(|d| d.join(name).is_file())
-    {
-        return dir.join(name);
+    if let Some(path) = on_path(name) {
+        return path;
     }
     let beside = std::fs::canonicalize(require("clang++"))
         .unwrap()
@@ -324,21 +322,24 @@ fn file_name(path: &Path) -> String {
     path.file_name().unwrap().to_string_lossy().into_owned()
 }
 
-/// The symbol names `llvm-nm` prints for `object` with `filter`, without
-/// the underscore Mach-O puts in front of every C name.
-fn symbols(object: &Path, filter: &str, mach_o: bool) -> Vec<String> {
-    let output = Command::new(llvm_tool("llvm-nm"))
-        .args([filter, "--just-symbol-name"])
-        .arg(object)
-        .output()
-        .unwrap();
+/// What `program` with `args` prints for `file`, which it must take.
+fn stdout_of(program: &Path, args: &[&str], file: &Path) -> String {
+    let output = Command::new(program).args(args).arg(file).output().unwrap();
     assert!(
         output.status.success(),
-        "llvm-nm {filter} {}:\n{}",
-        object.display(),
+        "{} {args:?} {}:\n{}",
+        program.display(),
+        file.display(),
         text(&output.stderr)
     );
     text(&output.stdout)
+}
+
+/// The symbol names `llvm-nm` prints for `object` with `filter`, without
+/// the underscore Mach-O puts in front of every C name.
+fn symbols(object: &Path, filter: &str, mach_o: bool) -> Vec<String> {
+    let nm = llvm_tool("llvm-nm");
+    stdout_of(&nm, &[filter, "--just-symbol-name"], object)
         .lines()
         .map(|name| match name.strip_prefix('_') {
             Some(name) if mach_o => name.to_string(),
@@ -460,20 +461,7 @@ fn check_c_program(report: &mut Report, mut cc: Command, files: &[PathBuf], dir:
 /// (thread-local destructors, `__cxa_finalize`) and libgcc_s's unwinder:
 /// neither is a C++ runtime.
 fn check_library(report: &mut Report, library: &Path) {
-    let run = |program: &str, args: &[&str]| {
-        let output = Command::new(require(program))
-            .args(args)
-            .arg(library)
-            .output()
-            .unwrap();
-        assert!(
-            output.status.success(),
-            "{program} {args:?} {}:\n{}",
-            library.display(),
-            text(&output.stderr)
-        );
-        text(&output.stdout)
-    };
+    let run = |program: &str, args: &[&str]| stdout_of(&require(program), args, library);
     let runtime_library = |name: &str| {
         ["libstdc++", "libc++", "libsupc++"]
             .iter()

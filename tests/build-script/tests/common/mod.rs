@@ -140,21 +140,23 @@ pub fn linked(stdout: &[u8]) -> Vec<String> {
         .lines()
         .filter_map(|l| l.strip_prefix("cargo:rustc-link-lib="))
         .map(|l| l.strip_prefix("static=").unwrap_or(l).to_string())
-        .filter(|l| {
-            l != "quorvan_core" && !l.starts_with("static:+verbatim=quorvan_") && l != "probe"
-        })
+        .filter(|l| l != "quorvan_core" && !l.starts_with("static:+verbatim=quorvan_"))
         .collect()
 }
 
 /// A program that must be here: the test command installs it
 /// (scripts/lib/tools.sh).
 pub fn require(program: &str) -> PathBuf {
-    let found = std::env::split_paths(&std::env::var_os("PATH").unwrap())
-        .map(|dir| dir.join(program))
-        .find(|path| path.is_file());
-    found.unwrap_or_else(|| {
+    on_path(program).unwrap_or_else(|| {
         panic!("{program} is required on PATH (scripts/lib/tools.sh installs it)")
     })
+}
+
+/// Where `program` is on PATH, if it is.
+pub fn on_path(program: &str) -> Option<PathBuf> {
+    std::env::split_paths(&std::env::var_os("PATH").unwrap())
+        .map(|dir| dir.join(program))
+        .find(|path| path.is_file())
 }
 
 /// A script at `path` that runs as a program.
