@@ -3,8 +3,9 @@
 // Protocol, one call per macro invocation:
 //  1. The bridge flattens the invocation's tokens into `Token` records
 //     (token.h) in pre-order. Spans travel as indices into the bridge's own
-//     table, index 0 being the call site. Delimited groups come without
-//     their contents; undelimited groups with them. The bridge stops after
+//     table, index 0 being the call site. A delimited group is one record,
+//     without its contents; an undelimited group is a record followed by its
+//     contents, with nothing to mark where they end. The bridge stops after
 //     the `kTokensLookedAt`-th token in reading order and says so with
 //     `input_cut`.
 //  2. The core reads the literal, works out the memory its conversion
@@ -68,11 +69,9 @@ static_assert(static_cast<std::uint32_t>(Status::Bytes) == 0 &&
                   static_cast<std::uint32_t>(Status::Stop) == 2 &&
                   static_cast<std::uint32_t>(Status::LayoutMismatch) == 3,
               "statuses as the bridge numbers them");
-static_assert(static_cast<int>(TokenKind::GroupOpen) == 0 &&
-                  static_cast<int>(TokenKind::GroupClose) == 1 &&
-                  static_cast<int>(TokenKind::Punct) == 2 &&
-                  static_cast<int>(TokenKind::Ident) == 3 &&
-                  static_cast<int>(TokenKind::Literal) == 4,
+static_assert(static_cast<int>(TokenKind::Group) == 0 && static_cast<int>(TokenKind::Punct) == 1 &&
+                  static_cast<int>(TokenKind::Ident) == 2 &&
+                  static_cast<int>(TokenKind::Literal) == 3,
               "token kinds as the bridge numbers them");
 static_assert(static_cast<int>(Delimiter::Parenthesis) == 0 &&
                   static_cast<int>(Delimiter::Brace) == 1 &&

@@ -1,41 +1,27 @@
 #include "literal.h"
 
 #include "integer_text.h"
-#include "portable.h"
 
 namespace quorvan {
 namespace {
 
-// Walks a flat token sequence in reading order: undelimited groups are
-// entered (their open and close records passed over), and a delimited group
-// is one token, its contents skipped.
+// Walks a flat token sequence in reading order: the record of an
+// undelimited group is passed over, its contents following it; a delimited
+// group comes as one record, without contents.
 class ReadingCursor {
  public:
   explicit ReadingCursor(TokenView tokens) noexcept : tokens_(tokens) {}
 
-  // The next token, or nullptr at the end of the input. Out of line: the
-  // reader calls it at four places, and the compilers inline each with its
-  // group skipping, at a cost to compile far above that of the calls.
-  QUORVAN_NOINLINE const Token* next() noexcept {
+  // The next token, or nullptr at the end of the input.
+  const Token* next() noexcept {
     while (pos_ < tokens_.size()) {
       const Token& t = tokens_[pos_++];
-      if (t.kind == TokenKind::GroupClose || t.is_group_open(Delimiter::None)) continue;
-      if (t.kind == TokenKind::GroupOpen) skip_group_contents();
-      return &t;
+      if (!t.is_group(Delimiter::None)) return &t;
     }
     return nullptr;
   }
 
  private:
-  void skip_group_contents() noexcept {
-    std::size_t depth = 1;
-    while (pos_ < tokens_.size() && depth > 0) {
-      const TokenKind k = tokens_[pos_++].kind;
-      if (k == TokenKind::GroupOpen) ++depth;
-      if (k == TokenKind::GroupClose) --depth;
-    }
-  }
-
   TokenView tokens_;
   std::size_t pos_ = 0;
 };
@@ -52,7 +38,7 @@ LiteralReading refuse(TextView message, Span span) noexcept { return {false, {},
 LiteralReading read_integer_literal(TokenView input) noexcept {
   if (input.empty()) return refuse(messages::kEndOfInput, Span::call_site());
   const Token& head = input[0];
-  const Span head_span = head.kind == TokenKind::GroupOpen ? head.span_open : head.span;
+  const Span head_span = head.kind == TokenKind::Group ? head.span_open : head.span;
 
   ReadingCursor cursor(input);
   const Token* first = cursor.next();

@@ -1,8 +1,11 @@
 // The input records the Rust bridge hands the core.
 //
-// A token stream travels as a flat, pre-order sequence of `Token` records:
-// a group is a `GroupOpen` record, its contents, and a `GroupClose` record.
-// Walking such a sequence needs a cursor and, at most, a depth counter; no
+// A token stream travels as a flat, pre-order sequence of `Token` records. A
+// delimited group is one `Group` record: the reader takes it as one token
+// and never looks inside, so the bridge sends no contents. An undelimited
+// group is a `Group` record followed by its contents; its end is not
+// marked, since reading looks through such groups and only the order of the
+// tokens inside counts. Walking the sequence needs a cursor and no
 // recursion, so nesting depth costs nothing but time.
 //
 // `Token` is a plain C record that the bridge writes with the same layout
@@ -31,11 +34,10 @@ struct Span {
 };
 
 enum class TokenKind : std::uint8_t {
-  GroupOpen = 0,
-  GroupClose = 1,
-  Punct = 2,
-  Ident = 3,
-  Literal = 4,
+  Group = 0,
+  Punct = 1,
+  Ident = 2,
+  Literal = 3,
 };
 
 enum class Delimiter : std::uint8_t {
@@ -47,18 +49,16 @@ enum class Delimiter : std::uint8_t {
 
 struct Token {
   TokenKind kind;
-  Delimiter delimiter;  // GroupOpen
+  Delimiter delimiter;  // Group
   std::uint8_t reserved[2];
   std::uint32_t ch;       // Punct: the character as a Unicode scalar value
-  Span span;              // every kind; for GroupOpen the whole group
-  Span span_open;         // GroupOpen: the opening delimiter
+  Span span;              // every kind; for Group the whole group
+  Span span_open;         // Group: the opening delimiter
   const char* text_data;  // Literal: its text as printed; UTF-8, not terminated
   std::size_t text_size;  // (Ident: a name, only where a test gives one)
 
   TextView text() const noexcept { return {text_data, text_size}; }
-  bool is_group_open(Delimiter d) const noexcept {
-    return kind == TokenKind::GroupOpen && delimiter == d;
-  }
+  bool is_group(Delimiter d) const noexcept { return kind == TokenKind::Group && delimiter == d; }
 };
 
 static_assert(is_standard_layout<Token> && is_trivially_copyable<Token>, "Token crosses the C ABI");
@@ -69,11 +69,8 @@ using TokenView = View<Token>;
 
 // Record makers, for tests and tools that build input as the bridge does.
 // Text arguments must outlive the record.
-constexpr Token make_group_open(Delimiter delimiter, Span span, Span span_open) noexcept {
-  return Token{TokenKind::GroupOpen, delimiter, {}, 0, span, span_open, nullptr, 0};
-}
-constexpr Token make_group_close(Span span) noexcept {
-  return Token{TokenKind::GroupClose, Delimiter::None, {}, 0, span, span, nullptr, 0};
+constexpr Token make_group(Delimiter delimiter, Span span, Span span_open) noexcept {
+  return Token{TokenKind::Group, delimiter, {}, 0, span, span_open, nullptr, 0};
 }
 constexpr Token make_punct(char32_t ch, Span span) noexcept {
   return Token{TokenKind::Punct,

@@ -155,17 +155,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t groups = flags >> 5;
   for (std::size_t i = 0; i < groups; ++i) {
     const Span s = span();
-    input.push_back(quorvan::make_group_open(Delimiter::None, s, span()));
+    input.push_back(quorvan::make_group(Delimiter::None, s, span()));
   }
   if (flags & 1) input.push_back(quorvan::make_punct(U'-', span()));
   input.push_back(quorvan::make_literal(text, span()));
-  for (std::size_t i = 0; i < groups; ++i)
-    input.push_back(quorvan::make_group_close(Span::call_site()));
   if (flags & 2) input.push_back(quorvan::make_ident("x", span()));
   if (flags & 4) {
     const Span s = span();
-    input.push_back(quorvan::make_group_open(Delimiter::None, s, span()));
-    input.push_back(quorvan::make_group_close(Span::call_site()));
+    input.push_back(quorvan::make_group(Delimiter::None, s, span()));
   }
 
   check_expansions(input, text);

@@ -1,8 +1,9 @@
-// The reader over arbitrary token streams: every token kind, nested
+// The reader over arbitrary token trees: every token kind, nested
 // undelimited groups, minus signs, delimited groups with and without
-// contents. Checked against a tree-shaped reading of the same steps, and
-// through the entry: the stream as the bridge cuts it must expand exactly
-// like the whole stream, and every output is one of the two shapes.
+// contents, flattened as the bridge flattens them. Checked against a
+// tree-shaped reading of the same steps, and through the entry: the stream
+// as the bridge cuts it must expand exactly like the whole stream, and
+// every output is one of the two shapes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,10 +24,9 @@ std::string describe(const std::vector<Token>& tokens) {
   std::string out;
   for (const Token& t : tokens) {
     switch (t.kind) {
-      case quorvan::TokenKind::GroupOpen:
-        out += "open" + std::to_string(static_cast<int>(t.delimiter)) + ' ';
+      case quorvan::TokenKind::Group:
+        out += "group" + std::to_string(static_cast<int>(t.delimiter)) + ' ';
         break;
-      case quorvan::TokenKind::GroupClose: out += "close "; break;
       case quorvan::TokenKind::Punct:
         out += "punct(" + std::string(1, static_cast<char>(t.ch)) + ") ";
         break;
@@ -47,10 +47,11 @@ bool same_expansion(const quorvan::Expansion& a, const quorvan::Expansion& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz::ByteReader in(data, size);
   const fuzz::DecodedStream stream = fuzz::decode_stream(in);
-  const std::string context = describe(stream.tokens);
+  const std::vector<Token> records = fuzz::bridge_records(stream.trees, false).first;
+  const std::string context = describe(records);
 
-  const quorvan::LiteralReading got = quorvan::read_integer_literal(stream.tokens);
-  const fuzz::ReferenceReading want = fuzz::reference_read(stream.tokens);
+  const quorvan::LiteralReading got = quorvan::read_integer_literal(records);
+  const fuzz::ReferenceReading want = fuzz::reference_read(stream.trees);
   fuzz::check(got.accepted == !want.refusal.has_value(), "accepts or refuses alike", context);
   if (want.refusal) {
     fuzz::check(got.diagnostic.message == want.refusal->message, "refusal message", context);
@@ -65,10 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "literal value", context);
   }
 
-  const auto [cut, was_cut] = fuzz::bridge_cut(stream.tokens);
+  const auto [cut, was_cut] = fuzz::bridge_records(stream.trees, true);
   for (const quorvan_macro macro : {QUORVAN_BYTES, QUORVAN_BYTESMIN}) {
     quorvan::testing::TestMemory memory;
-    const quorvan::Expansion whole = quorvan::expand(macro, stream.tokens, false, memory.source());
+    const quorvan::Expansion whole = quorvan::expand(macro, records, false, memory.source());
     const quorvan::Expansion seen = quorvan::expand(macro, cut, was_cut, memory.source());
     fuzz::check(same_expansion(whole, seen), "the cut input expands alike", context);
     quorvan::testing::EntryCall call;

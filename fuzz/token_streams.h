@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "big_unsigned.h"
@@ -68,10 +69,16 @@ inline constexpr Delimiter kDelimiters[] = {Delimiter::Parenthesis, Delimiter::B
 inline constexpr char32_t kPunctuation[] = {U'-', U',', U';', U'+', U'!', U'#', U'\'', U'.'};
 inline constexpr std::string_view kIdentifiers[] = {"x", "true", "false", "r#x", "_"};
 
-// A balanced token stream in the bridge's flat form. Every record gets fresh
-// span indices, so `span_count` bounds the spans that exist.
+// A token tree: a record, and a group's contents.
+struct Tree {
+  Token token;
+  std::vector<Tree> inner;
+};
+
+// A token stream as the compiler hands it to the macro. Every token gets
+// fresh span indices, so `span_count` bounds the spans that exist.
 struct DecodedStream {
-  std::vector<Token> tokens;
+  std::vector<Tree> trees;
   std::uint32_t span_count = 1;  // the call site
 };
 
@@ -81,11 +88,19 @@ struct DecodedStream {
 //   2 an empty delimited group         3 open a delimited group with contents
 //   4 a punctuation character          5 an identifier
 //   6 a literal from kLiteralTexts     7 a literal whose text follows (length, bytes)
-// The bridge never sends the contents of a delimited group; they come here
-// too, so skipping them is exercised. Open groups are closed at the end.
+// Open groups are closed at the end.
 inline DecodedStream decode_stream(ByteReader& in) {
   DecodedStream out;
-  std::size_t depth = 0;
+  // The groups open, outermost first, each with the contents read so far.
+  std::vector<Tree> open;
+  const auto add = [&](Tree tree) {
+    (open.empty() ? out.trees : open.back().inner).push_back(std::move(tree));
+  };
+  const auto close = [&] {
+    Tree group = std::move(open.back());
+    open.pop_back();
+    add(std::move(group));
+  };
   const auto span = [&]() { return Span{out.span_count++}; };
   while (!in.empty()) {
     const std::uint8_t op = in.byte();
@@ -93,102 +108,74 @@ inline DecodedStream decode_stream(ByteReader& in) {
     switch (op & 7) {
       case 0: {
         const Span s = span();
-        out.tokens.push_back(quorvan::make_group_open(Delimiter::None, s, span()));
-        ++depth;
+        open.push_back(Tree{quorvan::make_group(Delimiter::None, s, span()), {}});
         break;
       }
       case 1:
-        if (depth > 0) {
-          out.tokens.push_back(quorvan::make_group_close(Span::call_site()));
-          --depth;
-        }
+        if (!open.empty()) close();
         break;
       case 2:
       case 3: {
         const Span s = span();
-        out.tokens.push_back(quorvan::make_group_open(kDelimiters[arg % 3], s, span()));
+        Tree group{quorvan::make_group(kDelimiters[arg % 3], s, span()), {}};
         if ((op & 7) == 2) {
-          out.tokens.push_back(quorvan::make_group_close(Span::call_site()));
+          add(std::move(group));
         } else {
-          ++depth;
+          open.push_back(std::move(group));
         }
         break;
       }
-      case 4: out.tokens.push_back(quorvan::make_punct(kPunctuation[arg % 8], span())); break;
-      case 5: out.tokens.push_back(quorvan::make_ident(kIdentifiers[arg % 5], span())); break;
+      case 4: add(Tree{quorvan::make_punct(kPunctuation[arg % 8], span()), {}}); break;
+      case 5: add(Tree{quorvan::make_ident(kIdentifiers[arg % 5], span()), {}}); break;
       case 6:
-        out.tokens.push_back(quorvan::make_literal(
-            kLiteralTexts[in.byte() % (sizeof kLiteralTexts / sizeof kLiteralTexts[0])], span()));
+        add(Tree{quorvan::make_literal(
+                     kLiteralTexts[in.byte() % (sizeof kLiteralTexts / sizeof kLiteralTexts[0])],
+                     span()),
+                 {}});
         break;
-      default: out.tokens.push_back(quorvan::make_literal(in.text(arg), span())); break;
+      default: add(Tree{quorvan::make_literal(in.text(arg), span()), {}}); break;
     }
   }
-  for (; depth > 0; --depth) out.tokens.push_back(quorvan::make_group_close(Span::call_site()));
+  while (!open.empty()) close();
   return out;
 }
 
-// The stream as the bridge hands it over: it walks in reading order and stops
-// when a tree comes after the last token the reader can look at, leaving the
-// groups it is inside open. Returns the records and whether it stopped early.
-inline std::pair<std::vector<Token>, bool> bridge_cut(const std::vector<Token>& full) {
+// The records the bridge sends for `trees`, as it walks them: a delimited
+// group without its contents, an undelimited one followed by its contents;
+// with `cut`, it stops when a tree comes after the last token the reader
+// can look at. Returns the records and whether it stopped early.
+inline std::pair<std::vector<Token>, bool> bridge_records(const std::vector<Tree>& trees,
+                                                          bool cut) {
   std::vector<Token> out;
   std::size_t taken = 0;
-  for (std::size_t i = 0; i < full.size(); ++i) {
-    const Token& t = full[i];
-    if (t.kind == TokenKind::GroupClose) {
-      out.push_back(t);
+  // The levels being walked: each a tree list and the position in it.
+  std::vector<std::pair<const std::vector<Tree>*, std::size_t>> levels{{&trees, 0}};
+  while (!levels.empty()) {
+    auto& [level, next] = levels.back();
+    if (next == level->size()) {
+      levels.pop_back();
       continue;
     }
-    if (taken == quorvan::kTokensLookedAt) return {out, true};
-    out.push_back(t);
-    if (t.is_group_open(Delimiter::None)) continue;
-    if (t.kind == TokenKind::GroupOpen) {  // the bridge sends a delimited group without contents
-      std::size_t depth = 1;
-      while (depth > 0) {
-        const TokenKind k = full[++i].kind;
-        if (k == TokenKind::GroupOpen) ++depth;
-        if (k == TokenKind::GroupClose) --depth;
-      }
-      out.push_back(full[i]);
+    const Tree& tree = (*level)[next++];
+    if (cut && taken == quorvan::kTokensLookedAt) return {out, true};
+    out.push_back(tree.token);
+    if (tree.token.is_group(Delimiter::None)) {
+      levels.emplace_back(&tree.inner, 0);
+    } else {
+      ++taken;
     }
-    ++taken;
   }
   return {out, false};
-}
-
-// A token tree, built from the flat records with a stack.
-struct Tree {
-  const Token* token;       // the record, or the group's open record
-  std::vector<Tree> inner;  // a group's contents
-};
-
-inline std::vector<Tree> build_trees(const std::vector<Token>& flat) {
-  std::vector<std::vector<Tree>> levels(1);
-  std::vector<const Token*> opens;
-  for (const Token& t : flat) {
-    if (t.kind == TokenKind::GroupOpen) {
-      opens.push_back(&t);
-      levels.emplace_back();
-    } else if (t.kind == TokenKind::GroupClose) {
-      Tree group{opens.back(), std::move(levels.back())};
-      opens.pop_back();
-      levels.pop_back();
-      levels.back().push_back(std::move(group));
-    } else {
-      levels.back().push_back(Tree{&t, {}});
-    }
-  }
-  return std::move(levels.front());
 }
 
 // The tokens in reading order: undelimited groups replaced by their
 // contents, a delimited group one token.
 inline void reading_order(const std::vector<Tree>& trees, std::vector<const Token*>& out) {
   for (const Tree& tree : trees) {
-    if (tree.token->is_group_open(Delimiter::None)) {
+    if (tree.token.is_group(Delimiter::None)) {
       reading_order(tree.inner, out);
     } else {
-      out.push_back(tree.token);
+      out.push_back(&tree.token);
     }
   }
 }
@@ -202,16 +189,15 @@ struct ReferenceReading {
 
 // The reading steps in order over the tree form, applying the integer rule
 // to `-` followed by the literal's text for a negated literal.
-inline ReferenceReading reference_read(const std::vector<Token>& flat) {
+inline ReferenceReading reference_read(const std::vector<Tree>& trees) {
   namespace msg = quorvan::messages;
   ReferenceReading r;
-  const std::vector<Tree> trees = build_trees(flat);
   if (trees.empty()) {
     r.refusal = quorvan::Diagnostic{msg::kEndOfInput, Span::call_site()};
     return r;
   }
-  const Token& head = *trees.front().token;
-  const Span head_span = head.kind == TokenKind::GroupOpen ? head.span_open : head.span;
+  const Token& head = trees.front().token;
+  const Span head_span = head.kind == TokenKind::Group ? head.span_open : head.span;
   std::vector<const Token*> order;
   reading_order(trees, order);
 

@@ -1,8 +1,9 @@
 //! The bridge between the compiler's tokens and the C++ core: one macro
 //! invocation is one call of the core (`abi`). The input goes as `Token`
-//! records in pre-order: a group is an open record, its contents and a close
-//! record, but a delimited group comes without its contents, which the core
-//! never needs. Spans stay here, in a table; a record names one by its index,
+//! records in pre-order: a delimited group is one record, without its
+//! contents, which the core never needs; an undelimited group is a record
+//! followed by its contents, whose end the core need not know, since it
+//! reads through such groups. Spans stay here, in a table; a record names one by its index,
 //! the call site being 0. The core answers with the bytes, a refusal or a stop,
 //! which the library root turns into the compiler's tokens.
 
@@ -72,9 +73,6 @@ impl Input {
         while let Some(level) = open.last_mut() {
             let Some(tree) = level.next() else {
                 open.pop();
-                if !open.is_empty() {
-                    input.push(GROUP_CLOSE, 0);
-                }
                 continue;
             };
             if taken == TOKENS_LOOKED_AT {
@@ -85,7 +83,7 @@ impl Input {
             match tree {
                 TokenTree::Group(group) => {
                     let span_open = input.span(group.span_open());
-                    let token = input.push(GROUP_OPEN, span);
+                    let token = input.push(GROUP, span);
                     token.span_open = span_open;
                     token.delimiter = match group.delimiter() {
                         Delimiter::Parenthesis => PARENTHESIS,
@@ -97,7 +95,6 @@ impl Input {
                         open.push(group.stream().into_iter());
                         continue;
                     }
-                    input.push(GROUP_CLOSE, 0);
                 }
                 TokenTree::Punct(punct) => input.push(PUNCT, span).ch = u32::from(punct.as_char()),
                 TokenTree::Ident(_) => _ = input.push(IDENT, span),

@@ -131,10 +131,9 @@ void nested(benchmark::State& state) {
   const auto depth = static_cast<std::size_t>(state.range(0));
   std::vector<quorvan::Token> input;
   for (std::size_t i = 0; i < depth; ++i) {
-    input.push_back(quorvan::make_group_open(quorvan::Delimiter::None, {1}, {2}));
+    input.push_back(quorvan::make_group(quorvan::Delimiter::None, {1}, {2}));
   }
   input.push_back(quorvan::make_literal("5", {3}));
-  for (std::size_t i = 0; i < depth; ++i) input.push_back(quorvan::make_group_close({0}));
   run_expansion(state, QUORVAN_BYTESMIN, input, quorvan::Status::Bytes);
 }
 

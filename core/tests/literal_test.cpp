@@ -22,7 +22,6 @@ using testing::single_literal;
 using testing::text_of;
 using testing::to_decimal;
 using testing::tokens;
-using testing::without_delimited_contents;
 
 constexpr TextView kOk = "";
 
@@ -154,10 +153,6 @@ TEST(ReadIntegerLiteral, ReadsOrRefusesEachCase) {
       EXPECT_EQ(reading.diagnostic.message, c.message);
       EXPECT_EQ(reading.diagnostic.span, stream.expected);
     }
-    // The bridge sends delimited groups without their contents; that must
-    // read the same.
-    const std::vector<Token> bridged = without_delimited_contents(stream.view());
-    EXPECT_TRUE(same_reading(reading, read_integer_literal(bridged))) << describe(bridged);
   }
 }
 
@@ -188,19 +183,10 @@ TEST(ReadIntegerLiteral, ReadsAHundredDigitLiteralExactly) {
 // an oracle for generated streams.
 LiteralReading model_reading(TokenView input) {
   if (input.empty()) return {false, {}, {messages::kEndOfInput, Span::call_site()}};
-  const Span head = input[0].kind == TokenKind::GroupOpen ? input[0].span_open : input[0].span;
+  const Span head = input[0].kind == TokenKind::Group ? input[0].span_open : input[0].span;
   std::vector<const Token*> order;
-  for (std::size_t i = 0; i < input.size(); ++i) {
-    const Token& t = input[i];
-    if (t.kind == TokenKind::GroupClose || t.is_group_open(Delimiter::None)) continue;
-    order.push_back(&t);
-    if (t.kind == TokenKind::GroupOpen) {
-      for (std::size_t depth = 1; depth > 0;) {
-        const TokenKind k = input[++i].kind;
-        if (k == TokenKind::GroupOpen) ++depth;
-        if (k == TokenKind::GroupClose) --depth;
-      }
-    }
+  for (const Token& t : input) {
+    if (!t.is_group(Delimiter::None)) order.push_back(&t);
   }
   const auto is_integer = [&](std::size_t i, bool negated) {
     if (i >= order.size() || order[i]->kind != TokenKind::Literal) return false;

@@ -45,14 +45,13 @@ inline std::string describe(TokenView input) {
   for (const Token& t : input) {
     if (!out.empty()) out += ' ';
     switch (t.kind) {
-      case TokenKind::GroupOpen:
+      case TokenKind::Group:
         out += t.delimiter == Delimiter::Parenthesis ? "("
                : t.delimiter == Delimiter::Bracket   ? "["
                : t.delimiter == Delimiter::Brace     ? "{"
                                                      : "<<";
         out += "#" + std::to_string(t.span.index) + "/" + std::to_string(t.span_open.index);
         continue;
-      case TokenKind::GroupClose: out += "close"; break;
       case TokenKind::Punct: out += static_cast<char>(t.ch); break;
       case TokenKind::Ident: out += text_of(t.text()); break;
       case TokenKind::Literal: out += "lit:" + escaped(t.text()); break;

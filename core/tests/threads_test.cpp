@@ -50,8 +50,7 @@ std::vector<Case> cases(const std::string& long_hex, const std::string& long_dec
       {QUORVAN_BYTESMIN, {quorvan::make_punct(U'-', a), quorvan::make_literal("5", b)}},
       {QUORVAN_BYTES, {quorvan::make_literal("5", a), quorvan::make_ident("x", b)}},
       {QUORVAN_BYTESMIN,
-       {quorvan::make_group_open(Delimiter::None, a, b), quorvan::make_literal("1_000u64", c),
-        quorvan::make_group_close(Span::call_site())}},
+       {quorvan::make_group(Delimiter::None, a, b), quorvan::make_literal("1_000u64", c)}},
       {QUORVAN_BYTES, {quorvan::make_literal("1.5", a)}},
   };
 }

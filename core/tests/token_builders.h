@@ -1,18 +1,20 @@
 // Token streams for tests, written as a line of words.
 //
-// `tokens("- 5 ( 6 ) << >>")` gives the flat pre-order records the bridge
-// would send. Each word separated by spaces is one record:
+// `tokens("- 5 ( 6 ) << 7 >>")` gives the flat pre-order records the bridge
+// would send. Each word separated by spaces is one token:
 //
-//   ( ) [ ] { }   open / close of a delimited group
-//   << >>         open / close of an undelimited group
+//   ( ) [ ] { }   open / close of a delimited group: one record, the words
+//                 between them dropped, as the bridge sends no contents
+//   << >>         open / close of an undelimited group: a record for the
+//                 open, the contents after it, nothing for the close
 //   lit:TEXT      a literal whose text is exactly TEXT (`lit:-5`)
 //   5 0x1 1.0     a literal: a word that begins with a digit
 //   "s" 'c' b'c'  a literal: a word holding a quote
 //   - , ! $       a punct: one character that is no letter, digit or `_`
 //   x true        an identifier: anything else
 //
-// The record at position i has span 2i+1 and, if it opens a group,
-// span_open 2i+2: no two spans coincide and none is the call site (0).
+// The word at position i has span 2i+1 and, if it opens a group, span_open
+// 2i+2: no two spans coincide and none is the call site (0).
 // One word may carry a mark for the span a test expects: `@word` marks the
 // record's span, `@@word` its span_open. Unmarked, `expected` is the call site.
 #ifndef QUORVAN_TESTS_TOKEN_BUILDERS_H
@@ -69,14 +71,20 @@ inline bool is_punct_word(std::string_view word) noexcept {
   return !alnum && c != '_' && static_cast<unsigned char>(c) < 0x80;
 }
 
+inline bool opens_group(std::string_view word) noexcept {
+  return word == "(" || word == "[" || word == "{" || word == "<<";
+}
+inline bool closes_group(std::string_view word) noexcept {
+  return word == ")" || word == "]" || word == "}" || word == ">>";
+}
+
 inline Token word_record(TestStream& stream, std::string_view word, std::size_t position) {
   const Span span = span_at(position);
   const Span open = span_open_at(position);
-  if (word == "(") return make_group_open(Delimiter::Parenthesis, span, open);
-  if (word == "[") return make_group_open(Delimiter::Bracket, span, open);
-  if (word == "{") return make_group_open(Delimiter::Brace, span, open);
-  if (word == "<<") return make_group_open(Delimiter::None, span, open);
-  if (word == ")" || word == "]" || word == "}" || word == ">>") return make_group_close(span);
+  if (word == "(") return make_group(Delimiter::Parenthesis, span, open);
+  if (word == "[") return make_group(Delimiter::Bracket, span, open);
+  if (word == "{") return make_group(Delimiter::Brace, span, open);
+  if (word == "<<") return make_group(Delimiter::None, span, open);
   if (word.substr(0, 4) == "lit:") return make_literal(stream.keep(word.substr(4)), span);
   const bool digit_first = word[0] >= '0' && word[0] <= '9';
   if (digit_first || word.find_first_of("'\"") != std::string_view::npos) {
@@ -89,6 +97,9 @@ inline Token word_record(TestStream& stream, std::string_view word, std::size_t 
 inline TestStream tokens(std::string_view line) {
   TestStream stream;
   std::size_t pos = 0;
+  std::size_t position = 0;
+  // Inside a delimited group, how deep: its words are dropped.
+  std::size_t dropped_depth = 0;
   while (pos < line.size()) {
     if (line[pos] == ' ') {
       ++pos;
@@ -97,15 +108,22 @@ inline TestStream tokens(std::string_view line) {
     const std::size_t end = std::min(line.find(' ', pos), line.size());
     std::string_view word = line.substr(pos, end - pos);
     pos = end;
-    const std::size_t position = stream.records.size();
+    const std::size_t at = position++;
     if (word.size() > 2 && word.substr(0, 2) == "@@") {
       word.remove_prefix(2);
-      stream.expected = span_open_at(position);
+      stream.expected = span_open_at(at);
     } else if (word.size() > 1 && word[0] == '@') {
       word.remove_prefix(1);
-      stream.expected = span_at(position);
+      stream.expected = span_at(at);
     }
-    stream.records.push_back(word_record(stream, word, position));
+    if (dropped_depth > 0) {
+      if (opens_group(word)) ++dropped_depth;
+      if (closes_group(word)) --dropped_depth;
+      continue;
+    }
+    if (closes_group(word)) continue;
+    stream.records.push_back(word_record(stream, word, at));
+    if (opens_group(word) && word != "<<") dropped_depth = 1;
   }
   return stream;
 }
@@ -119,45 +137,15 @@ inline TestStream single_literal(std::string_view text) {
   return stream;
 }
 
-// The records as the bridge sends them: delimited groups keep their open
-// and close records but lose their contents.
-inline std::vector<Token> without_delimited_contents(TokenView input) {
-  std::vector<Token> out;
-  std::size_t delimited_depth = 0;
-  for (const Token& t : input) {
-    const bool opens = t.kind == TokenKind::GroupOpen;
-    const bool closes = t.kind == TokenKind::GroupClose;
-    if (delimited_depth > 0) {
-      if (opens) ++delimited_depth;
-      if (closes && --delimited_depth == 0) out.push_back(t);
-      continue;
-    }
-    out.push_back(t);
-    if (opens && t.delimiter != Delimiter::None) delimited_depth = 1;
-  }
-  return out;
-}
-
 // The records up to and including the `limit`-th token in reading order
-// (undelimited groups looked through, a delimited group taken whole), plus
-// the group closes that follow it, as the bridge cuts its input.
+// (undelimited groups looked through), as the bridge cuts its input.
 inline std::vector<Token> cut_after_tokens(TokenView input, std::size_t limit) {
   std::vector<Token> out;
   std::size_t taken = 0;
-  std::size_t delimited_depth = 0;
   for (const Token& t : input) {
-    const bool opens = t.kind == TokenKind::GroupOpen;
-    const bool closes = t.kind == TokenKind::GroupClose;
-    if (taken == limit && delimited_depth == 0 && !closes) break;
+    if (taken == limit) break;
     out.push_back(t);
-    if (delimited_depth > 0) {
-      if (opens) ++delimited_depth;
-      if (closes && --delimited_depth == 0) ++taken;
-    } else if (opens && t.delimiter != Delimiter::None) {
-      delimited_depth = 1;
-    } else if (!opens && !closes) {
-      ++taken;
-    }
+    if (!t.is_group(Delimiter::None)) ++taken;
   }
   return out;
 }

@@ -11,11 +11,10 @@ pub(crate) enum Macro {
 }
 
 // Token kinds, delimiters and statuses, as in `core/abi.h`.
-pub(super) const GROUP_OPEN: u8 = 0;
-pub(super) const GROUP_CLOSE: u8 = 1;
-pub(super) const PUNCT: u8 = 2;
-pub(super) const IDENT: u8 = 3;
-pub(super) const LITERAL: u8 = 4;
+pub(super) const GROUP: u8 = 0;
+pub(super) const PUNCT: u8 = 1;
+pub(super) const IDENT: u8 = 2;
+pub(super) const LITERAL: u8 = 3;
 pub(super) const PARENTHESIS: u8 = 0;
 pub(super) const BRACE: u8 = 1;
 pub(super) const BRACKET: u8 = 2;

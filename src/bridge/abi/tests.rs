@@ -61,7 +61,7 @@ fn every_status_through_the_core() {
     let bracket = Token {
         delimiter: BRACKET,
         span_open: 2,
-        ..record(GROUP_OPEN, 1, "")
+        ..record(GROUP, 1, "")
     };
     let cut =
         "quorvan: the C++ core was handed a cut input with fewer tokens than it reads (a bug)";
@@ -87,9 +87,8 @@ fn every_status_through_the_core() {
         expand(Macro::Bytesmin, &trailing),
         Refusal("unexpected token", 2)
     );
-    let group = [bracket, record(GROUP_CLOSE, 0, "")];
     let head = Refusal("expected integer literal", 2); // the group's opening span
-    assert_eq!(expand(Macro::Bytesmin, &group), head);
+    assert_eq!(expand(Macro::Bytesmin, &[bracket]), head);
     assert_eq!(
         seen(run(Macro::Bytesmin, &[literal("5", 1)], true, size)),
         Stop(cut)
