@@ -26,10 +26,10 @@ extern "C" std::uint32_t quorvan_expand(std::uint32_t macro, const quorvan::Toke
                                         std::size_t token_size, std::size_t result_size,
                                         quorvan_memory memory, quorvan_result* result) noexcept {
   using quorvan::Status;
-  if (token_size != sizeof(quorvan::Token) || result_size != sizeof(quorvan_result) ||
-      result == nullptr) {
+  if (token_size != sizeof(quorvan::Token) || result_size != sizeof(quorvan_result)) {
     return static_cast<std::uint32_t>(Status::LayoutMismatch);
   }
+  if (result == nullptr) return static_cast<std::uint32_t>(Status::NoResult);
   const quorvan::Expansion expansion =
       input == nullptr && input_count != 0
           ? quorvan::Expansion::stop(quorvan::stops::kNoRecords)

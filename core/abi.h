@@ -67,7 +67,8 @@ namespace quorvan {
 static_assert(static_cast<std::uint32_t>(Status::Bytes) == 0 &&
                   static_cast<std::uint32_t>(Status::Refusal) == 1 &&
                   static_cast<std::uint32_t>(Status::Stop) == 2 &&
-                  static_cast<std::uint32_t>(Status::LayoutMismatch) == 3,
+                  static_cast<std::uint32_t>(Status::LayoutMismatch) == 3 &&
+                  static_cast<std::uint32_t>(Status::NoResult) == 4,
               "statuses as the bridge numbers them");
 static_assert(static_cast<int>(TokenKind::Group) == 0 && static_cast<int>(TokenKind::Punct) == 1 &&
                   static_cast<int>(TokenKind::Ident) == 2 &&

@@ -9,7 +9,9 @@
 namespace quorvan {
 namespace {
 
-constexpr unsigned bits_per_digit(unsigned radix) noexcept {
+// The bits one digit of a power-of-two radix packs into; decimal packs into
+// no whole number of bits.
+constexpr unsigned packed_bits_per_digit(unsigned radix) noexcept {
   switch (radix) {
     case 2: return 1;
     case 8: return 3;
@@ -73,14 +75,14 @@ DigitsNeed digits_need(unsigned radix, std::size_t digit_count) noexcept {
     return {decimal_chunk_count(digit_count), scratch};
   }
   // ceil(digit_count * bits / 64), without the product's overflow.
-  const std::size_t bits = bits_per_digit(radix);
+  const std::size_t bits = packed_bits_per_digit(radix);
   const std::size_t rest_bits = digit_count % 64 * bits;
   return {digit_count / 64 * bits + rest_bits / 64 + (rest_bits % 64 != 0 ? 1 : 0), 0};
 }
 
 BigUnsigned from_digits(TextView digits, unsigned radix, std::size_t digit_count, Limb* limbs,
                         Limb* scratch) noexcept {
-  if (radix != 10) return {limbs, pack_digits(digits, bits_per_digit(radix), limbs)};
+  if (radix != 10) return {limbs, pack_digits(digits, packed_bits_per_digit(radix), limbs)};
   if (digit_count > kStreamingDigitLimit) {
     return {limbs, decimal_by_halves(digits, digit_count, limbs, scratch)};
   }

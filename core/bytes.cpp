@@ -5,12 +5,11 @@
 
 namespace quorvan {
 
-CheckedSize byte_width(std::size_t digit_count, unsigned bits_per_digit,
+CheckedSize byte_width(std::size_t digit_count, unsigned width_bits,
                        std::size_t significant_bits) noexcept {
   constexpr CheckedSize kOverflow{0, true};
-  const CheckedSize bits = bits_per_digit == 0
-                               ? CheckedSize{significant_bits, false}
-                               : arithmetic::checked_multiply(digit_count, bits_per_digit);
+  const CheckedSize bits = width_bits == 0 ? CheckedSize{significant_bits, false}
+                                           : arithmetic::checked_multiply(digit_count, width_bits);
   if (bits.overflow) return kOverflow;
   const CheckedSize rounded = arithmetic::checked_add(bits.value, 7);
   if (rounded.overflow) return kOverflow;
@@ -24,7 +23,7 @@ Expansion bytes(TokenView input, Memory memory) noexcept {
   const IntegerText& written = literal.written;
 
   const unsigned radix = written.radix;
-  const unsigned digit_bits = bits_per_digit(radix);
+  const unsigned digit_bits = width_bits_per_digit(radix);
   if (digit_bits == 0 && written.leading_zeros > 0) {
     return Expansion::refusal(Diagnostic{
         radix == 8 ? messages::kLeadingZerosOctal : messages::kLeadingZerosDecimal, literal.span});

@@ -14,17 +14,18 @@
 
 namespace quorvan {
 
-// The bits one digit of `radix` stands for: 4 in hex, 1 in binary, 0 in
-// decimal and octal, whose digits fit no whole number of bits of a byte.
-constexpr unsigned bits_per_digit(unsigned radix) noexcept {
+// The bits of width one written digit of `radix` fixes: 4 in hex, 1 in
+// binary, 0 in decimal and octal, whose digits do not map onto whole bytes,
+// so that their width is the value's.
+constexpr unsigned width_bits_per_digit(unsigned radix) noexcept {
   return radix == 16 ? 4 : radix == 2 ? 1 : 0;
 }
 
-// The byte count of a literal: for `digit_count` digits of `bits_per_digit`
-// bits, ceil(digit_count * bits_per_digit / 8), leading zeros included;
-// without a fixed width per digit, the fewest bytes for `significant_bits`.
-// An overflow when a step overflows the machine word.
-CheckedSize byte_width(std::size_t digit_count, unsigned bits_per_digit,
+// The byte count of a literal: for `digit_count` digits of `width_bits`
+// bits each, ceil(digit_count * width_bits / 8), leading zeros included;
+// without a fixed width per digit (0), the fewest bytes for
+// `significant_bits`. An overflow when a step overflows the machine word.
+CheckedSize byte_width(std::size_t digit_count, unsigned width_bits,
                        std::size_t significant_bits) noexcept;
 
 // Stops with "overflow" when the width overflows, with "overflow: ..." when

@@ -19,6 +19,9 @@ enum class Status : std::uint32_t {
   // The bridge and the core were built with different record layouts; the
   // C entry writes nothing else.
   LayoutMismatch = 3,
+  // The C entry was handed no result record, so it has nowhere to write
+  // what it found, and writes nothing.
+  NoResult = 4,
 };
 
 struct Expansion {

@@ -90,6 +90,13 @@ TEST(QuorvanExpand, RefusesRecordsItCannotReach) {
   got = call_entry(nullptr, 0, EntryCall{});
   EXPECT_EQ(got.status, static_cast<std::uint32_t>(Status::Refusal));  // the empty input's
   EXPECT_EQ(got.message, testing::text_of(messages::kEndOfInput));
+  // Without a result record there is nowhere to write, and memory is not asked for.
+  testing::TestMemory memory;
+  const Token literal = make_literal("5", span_at(0));
+  EXPECT_EQ(quorvan_expand(QUORVAN_BYTES, &literal, 1, false, sizeof(Token), sizeof(quorvan_result),
+                           memory.source(), nullptr),
+            static_cast<std::uint32_t>(Status::NoResult));
+  EXPECT_TRUE(memory.requests().empty());
 }
 
 // What the bridge sends, cut after the tokens the reader looks at and

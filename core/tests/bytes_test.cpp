@@ -142,7 +142,7 @@ TEST(ByteWidth, ComputesOrRefusesOnOverflow) {
   constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
   struct WidthCase {
     std::size_t digits;
-    unsigned bits_per_digit;
+    unsigned width_bits;
     std::size_t significant_bits;
     std::optional<std::size_t> width;
   };
@@ -168,9 +168,9 @@ TEST(ByteWidth, ComputesOrRefusesOnOverflow) {
       {kMax, 4, 0, std::nullopt},
   };
   for (const WidthCase& c : cases) {
-    const CheckedSize width = byte_width(c.digits, c.bits_per_digit, c.significant_bits);
+    const CheckedSize width = byte_width(c.digits, c.width_bits, c.significant_bits);
     EXPECT_EQ(width.overflow ? std::nullopt : std::optional<std::size_t>(width.value), c.width)
-        << c.digits << " digits of " << c.bits_per_digit << " bits, " << c.significant_bits
+        << c.digits << " digits of " << c.width_bits << " bits, " << c.significant_bits
         << " significant bits";
   }
 }

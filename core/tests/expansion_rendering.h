@@ -26,6 +26,7 @@ inline std::string render(const Expansion& expansion) {
     case Status::Refusal: return error_at(expansion.diagnostic.message, expansion.diagnostic.span);
     case Status::Stop: return "stop \"" + text_of(expansion.diagnostic.message) + "\"";
     case Status::LayoutMismatch: return "layout mismatch";
+    case Status::NoResult: return "no result";
   }
   std::string out = "[";
   for (std::size_t i = 0; i < expansion.bytes.size(); ++i) {
