@@ -23,6 +23,7 @@ pub(super) const NONE: u8 = 3;
 const STATUS_BYTES: u32 = 0;
 const STATUS_REFUSAL: u32 = 1;
 const STATUS_STOP: u32 = 2;
+const STATUS_LAYOUT_MISMATCH: u32 = 3;
 
 /// One input record. `Token::BLANK` gives the fields a record's kind does not
 /// use. (No derives in these records: each derived impl costs every clean
@@ -82,17 +83,69 @@ extern "C" {
     ) -> u32;
 }
 
-/// Reserves `words` words in the `Vec<u64>` at `context`, which `run`
-/// passed, without a panic; null when they cannot be had.
+/// Words after the room the core asked for, filled with `GUARD`: the core
+/// never writes there, so a changed one is a write past its room, found when
+/// the call returns.
+const GUARD_WORDS: usize = 4;
+const GUARD: u64 = 0x5bd1_e995_c2b2_ae35;
+
+/// The memory lent to the core for one call.
+struct Lent {
+    /// Empty throughout: its capacity is the room and the guard words.
+    memory: Vec<u64>,
+    /// Whether the core has asked, and the words it got, if any.
+    asked: bool,
+    granted: Option<usize>,
+}
+
+impl Lent {
+    /// Whether every guard word after the room is as `room` wrote it.
+    fn guards_intact(&mut self) -> bool {
+        let Some(words) = self.granted else {
+            return true;
+        };
+        let Some(guards) = self
+            .memory
+            .spare_capacity_mut()
+            .get(words..words + GUARD_WORDS)
+        else {
+            return false;
+        };
+        // SAFETY: `room` wrote every guard word, so each is initialised,
+        // whatever the core may have written over it.
+        guards
+            .iter()
+            .all(|guard| unsafe { guard.assume_init_read() } == GUARD)
+    }
+}
+
+/// Reserves `words` words and the guard words after them in the `Lent` at
+/// `context`, which `run` passed, without a panic; null when they cannot be
+/// had, and for any request after the first: the core asks once, and a
+/// second reservation could move the block it is writing in.
 unsafe extern "C" fn room(context: *mut c_void, words: usize) -> *mut u64 {
-    // SAFETY: `run` passes its own vector and does not touch it during the call.
-    let memory = unsafe { &mut *context.cast::<Vec<u64>>() };
-    if memory.try_reserve_exact(words).is_err() {
+    // SAFETY: `run` passes its own `Lent` and does not touch it during the call.
+    let lent = unsafe { &mut *context.cast::<Lent>() };
+    if mem::replace(&mut lent.asked, true) {
         return ptr::null_mut();
     }
+    let Some(with_guards) = words.checked_add(GUARD_WORDS) else {
+        return ptr::null_mut();
+    };
+    if lent.memory.try_reserve_exact(with_guards).is_err() {
+        return ptr::null_mut();
+    }
+    // Reserved, so always there; no panic may leave this function.
+    let Some(guards) = lent.memory.spare_capacity_mut().get_mut(words..with_guards) else {
+        return ptr::null_mut();
+    };
+    for guard in guards {
+        guard.write(GUARD);
+    }
+    lent.granted = Some(words);
     // The core writes before it reads; the vector stays empty, its capacity
     // lent for the call.
-    memory.as_mut_ptr()
+    lent.memory.as_mut_ptr()
 }
 
 /// The array's bytes, at the start of the memory the core asked for.
@@ -104,7 +157,7 @@ pub(crate) struct ArrayBytes {
 impl ArrayBytes {
     pub(crate) fn as_slice(&self) -> &[u8] {
         // SAFETY: `run` made sure the core wrote `len` bytes, no more than
-        // the capacity it reserved, at the start of `memory`'s allocation;
+        // the room it was granted, at the start of `memory`'s allocation;
         // `u8` has no alignment or validity to keep.
         unsafe { slice::from_raw_parts(self.memory.as_ptr().cast::<u8>(), self.len) }
     }
@@ -120,8 +173,12 @@ pub(super) enum Expansion {
 
 /// Calls the core over `tokens`, telling it our record sizes.
 pub(super) fn run(which: Macro, tokens: &[Token], cut: bool, token_size: usize) -> Expansion {
-    let mut memory = Vec::<u64>::new();
-    let context = (&mut memory as *mut Vec<u64>).cast();
+    let mut lent = Lent {
+        memory: Vec::new(),
+        asked: false,
+        granted: None,
+    };
+    let context = (&mut lent as *mut Lent).cast();
     let mut reply = Reply {
         message_data: None,
         message_size: 0,
@@ -131,8 +188,8 @@ pub(super) fn run(which: Macro, tokens: &[Token], cut: bool, token_size: usize) 
     let memory_out = Memory { context, room };
     // SAFETY: the core reads `tokens.len()` records, and the texts they point
     // at, which the caller keeps alive; it calls `room` only during the call,
-    // with `memory` alive and untouched here, and writes no more than the
-    // room it asked for.
+    // with `lent` alive and untouched here, and writes no more than the room
+    // it asked for (the guard words after it are checked below).
     let status = unsafe {
         quorvan_expand(
             which as u32,
@@ -153,26 +210,37 @@ pub(super) fn run(which: Macro, tokens: &[Token], cut: bool, token_size: usize) 
         });
         str::from_utf8(text).expect("the core's messages are UTF-8")
     };
+    // Before anything of the reply is used: a write past the room may have
+    // reached anything of the compiler's.
+    if !lent.guards_intact() {
+        return Expansion::Stop(WROTE_PAST_ROOM);
+    }
     match status {
         STATUS_BYTES => {
-            let room_bytes = memory.capacity() * mem::size_of::<u64>();
-            assert!(
-                reply.byte_count <= room_bytes,
-                "the core's array runs past the memory it asked for"
-            );
+            let room_bytes = lent.granted.unwrap_or(0) * mem::size_of::<u64>();
+            if reply.byte_count > room_bytes {
+                return Expansion::Stop(ARRAY_PAST_ROOM);
+            }
             Expansion::Bytes(ArrayBytes {
-                memory,
+                memory: lent.memory,
                 len: reply.byte_count,
             })
         }
         STATUS_REFUSAL => Expansion::Refusal(message(), reply.span),
         STATUS_STOP => Expansion::Stop(message()),
-        _ => Expansion::Stop(LAYOUT_MISMATCH),
+        STATUS_LAYOUT_MISMATCH => Expansion::Stop(LAYOUT_MISMATCH),
+        _ => Expansion::Stop(UNKNOWN_STATUS),
     }
 }
 
 const LAYOUT_MISMATCH: &str =
     "quorvan: the macro crate and its C++ core disagree on the record layout";
+const WROTE_PAST_ROOM: &str = "quorvan: the C++ core wrote past the memory it asked for; \
+     this is a bug in quorvan, please report it";
+const ARRAY_PAST_ROOM: &str = "quorvan: the C++ core's array runs past the memory it asked for; \
+     this is a bug in quorvan, please report it";
+const UNKNOWN_STATUS: &str =
+    "quorvan: the C++ core answered with a status the macro crate does not know (a bug)";
 
 #[cfg(test)]
 mod tests;

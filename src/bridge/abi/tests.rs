@@ -98,3 +98,36 @@ fn every_status_through_the_core() {
         Stop(layout)
     );
 }
+
+/// The core gets its room once, and the guard words after it show a write
+/// past it, one byte being enough.
+#[test]
+fn room_is_lent_once_and_guarded() {
+    for (written, past) in [
+        (&[0usize, 1, 2][..], false),
+        (&[2, 3][..], true),
+        (&[6][..], true),
+    ] {
+        let mut lent = Lent {
+            memory: Vec::new(),
+            asked: false,
+            granted: None,
+        };
+        let context: *mut c_void = (&mut lent as *mut Lent).cast();
+        // SAFETY: `lent` outlives these calls and is not touched during them,
+        // as in a call of the core.
+        let (block, again) = unsafe { (room(context, 3), room(context, 3)) };
+        assert!(!block.is_null(), "the first request gets its room");
+        assert!(again.is_null(), "a second request must get nothing");
+        for &word in written {
+            // SAFETY: the room and the guard words after it are reserved;
+            // one byte of each word is written, as a stray byte store would.
+            unsafe { block.add(word).cast::<u8>().write(0) };
+        }
+        assert_eq!(
+            lent.guards_intact(),
+            !past,
+            "words {written:?} written in a room of 3"
+        );
+    }
+}
