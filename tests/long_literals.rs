@@ -1,7 +1,10 @@
 //! Literals far longer than any test file should hold, through the real
-//! compiler: a decimal literal long enough for the core's conversion by
-//! halves (four times the length where it takes over), and a hex literal of
-//! the same size, each written into a scratch crate that prints its arrays.
+//! compiler: decimal literals long enough for the core's conversion by
+//! halves (up to four times the length where it takes over), random and
+//! structured (all nines, long runs of zeros and nines on either side of the
+//! halves' split, where carries and borrows run furthest), and a hex literal
+//! of the same size, each written into a scratch crate that prints its
+//! arrays.
 //! The expected bytes come from the digits by schoolbook arithmetic here,
 //! which shares nothing with the core.
 
@@ -107,11 +110,18 @@ fn difference(expected: &str, got: &str) -> Option<String> {
     ))
 }
 
+/// `runs` of (digit, count), one after another.
+fn runs(runs: &[(char, usize)]) -> String {
+    runs.iter()
+        .flat_map(|&(digit, count)| std::iter::repeat(digit).take(count))
+        .collect()
+}
+
 #[test]
 fn long_decimal_and_hex_literals_expand_exactly() {
     let decimal = digits(10, 60_000, 1);
     let hex_digits = digits(16, 60_000, 2);
-    let wanted = [
+    let mut wanted = vec![
         (
             format!("quorvan::bytesmin!({decimal})"),
             big_endian(&decimal, 10),
@@ -125,6 +135,22 @@ fn long_decimal_and_hex_literals_expand_exactly() {
             big_endian(&hex_digits, 16),
         ),
     ];
+    // The halves split a literal near its middle: runs that cross it, and a
+    // value that fills every limb of every piece.
+    let structured = [
+        runs(&[('9', 19_477)]),
+        runs(&[('9', 60_000)]),
+        runs(&[('1', 1), ('0', 59_999)]),
+        runs(&[('9', 30_000), ('0', 30_000)]),
+        runs(&[('1', 1), ('0', 29_999), ('9', 30_000)]),
+        runs(&[('9', 20_000), ('0', 20_000), ('9', 20_000)]),
+    ];
+    for literal in &structured {
+        wanted.push((
+            format!("quorvan::bytesmin!({literal})"),
+            big_endian(literal, 10),
+        ));
+    }
     let invocations: Vec<String> = wanted.iter().map(|(call, _)| call.clone()).collect();
     let output = Command::new(env!("CARGO"))
         .args(["run", "--quiet", "--offline"])
@@ -140,10 +166,13 @@ fn long_decimal_and_hex_literals_expand_exactly() {
     );
     let lines: Vec<&str> = stdout.lines().collect();
     assert_eq!(lines.len(), wanted.len());
+    let mut wrong = Vec::new();
     for ((call, bytes), got) in wanted.iter().zip(&lines) {
         let name = &call[..call.find('(').unwrap() + 12];
+        let digits = call.len() - call.find('(').unwrap() - 2;
         if let Some(why) = difference(&hex(bytes), got) {
-            panic!("{name}...: {why}");
+            wrong.push(format!("{name}... ({digits} characters): {why}"));
         }
     }
+    assert!(wrong.is_empty(), "{}", wrong.join("\n"));
 }
