@@ -88,6 +88,7 @@ extern "C" {
 /// the call returns.
 const GUARD_WORDS: usize = 4;
 const GUARD: u64 = 0x5bd1_e995_c2b2_ae35;
+type Guards = [u64; GUARD_WORDS];
 
 /// The memory lent to the core for one call.
 struct Lent {
@@ -100,22 +101,15 @@ struct Lent {
 
 impl Lent {
     /// Whether every guard word after the room is as `room` wrote it.
-    fn guards_intact(&mut self) -> bool {
+    fn guards_intact(&self) -> bool {
         let Some(words) = self.granted else {
             return true;
         };
-        let Some(guards) = self
-            .memory
-            .spare_capacity_mut()
-            .get(words..words + GUARD_WORDS)
-        else {
-            return false;
-        };
-        // SAFETY: `room` wrote every guard word, so each is initialised,
-        // whatever the core may have written over it.
-        guards
-            .iter()
-            .all(|guard| unsafe { guard.assume_init_read() } == GUARD)
+        // SAFETY: `room` reserved the guard words after the `words` granted
+        // and wrote each of them, so they are there and initialised,
+        // whatever the core may have written over them.
+        let guards = unsafe { self.memory.as_ptr().add(words).cast::<Guards>().read() };
+        guards == [GUARD; GUARD_WORDS]
     }
 }
 
@@ -132,20 +126,23 @@ unsafe extern "C" fn room(context: *mut c_void, words: usize) -> *mut u64 {
     let Some(with_guards) = words.checked_add(GUARD_WORDS) else {
         return ptr::null_mut();
     };
-    if lent.memory.try_reserve_exact(with_guards).is_err() {
+    // The capacity is checked too, since the guard words are written
+    // through a raw pointer: no reservation may fall short unseen.
+    if lent.memory.try_reserve_exact(with_guards).is_err() || lent.memory.capacity() < with_guards {
         return ptr::null_mut();
     }
-    // Reserved, so always there; no panic may leave this function.
-    let Some(guards) = lent.memory.spare_capacity_mut().get_mut(words..with_guards) else {
-        return ptr::null_mut();
+    let block = lent.memory.as_mut_ptr();
+    // SAFETY: the words after the room are reserved and aligned for `u64`.
+    unsafe {
+        block
+            .add(words)
+            .cast::<Guards>()
+            .write([GUARD; GUARD_WORDS])
     };
-    for guard in guards {
-        guard.write(GUARD);
-    }
     lent.granted = Some(words);
     // The core writes before it reads; the vector stays empty, its capacity
     // lent for the call.
-    lent.memory.as_mut_ptr()
+    block
 }
 
 /// The array's bytes, at the start of the memory the core asked for.
