@@ -27,9 +27,15 @@ pub fn configure(build: &mut cc::Build) -> Result<(), Failure> {
         .opt_level(2)
         .debug(false)
         .warnings(true);
-    let compiler = build.try_get_compiler().map_err(Failure::Cc)?;
+    // cc's answers are asked of a quiet copy: when there is no compiler,
+    // the reason is the build's whole output, and cc's probes of clang-cl
+    // print warnings that are not the build's. The copy shares cc's cache of
+    // what it found.
+    let mut probe = build.clone();
+    probe.cargo_metadata(false).cargo_warnings(false);
+    let compiler = probe.try_get_compiler().map_err(Failure::Cc)?;
     // With no Visual Studio found, cc falls back to a bare `cl.exe` and
-    // fails only when it runs it, after pages of its own output.
+    // fails only when it runs it.
     let program = compiler.path();
     if !runnable(program, std::env::var_os("PATH").as_deref()) {
         let found = if program.components().count() > 1 {
@@ -42,16 +48,12 @@ pub fn configure(build: &mut cc::Build) -> Result<(), Failure> {
         };
         return Err(Failure::NoCompiler(found));
     }
-    // cc looks for clang-cl's archiver, llvm-lib, by asking it
-    // `--print-search-dirs`, which clang-cl refuses with warnings that are
-    // not the build's: it is found quietly here, once, and kept. Visual
-    // Studio's lib.exe is left to cc, which runs it in an environment of its
-    // own.
+    // clang-cl's archiver, llvm-lib, cc finds by asking clang-cl
+    // `--print-search-dirs`, which it refuses: found once, quietly, and
+    // kept. Visual Studio's lib.exe is left to cc, which runs it in an
+    // environment of its own.
     if compiler.is_like_clang_cl() {
-        build.cargo_warnings(false);
-        let archiver = build.try_get_archiver();
-        build.cargo_warnings(true);
-        if let Ok(archiver) = archiver {
+        if let Ok(archiver) = probe.try_get_archiver() {
             let program = Path::new(archiver.get_program());
             let llvm_lib = program
                 .file_stem()
