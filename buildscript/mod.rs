@@ -49,9 +49,9 @@ fn object(out_dir: &str, unit: &str) -> &'static str {
 #[cfg(target_env = "msvc")]
 fn compile(_: &mut Cargo, host: &Host, units: &[&'static str]) -> Result<(), String> {
     let mut build = cc::Build::new();
-    msvc::configure(&mut build).map_err(|e| {
-        let none = compiler::no_compiler(host, "found none (tried cl.exe)");
-        format!("{none}\n({e})")
+    msvc::configure(&mut build).map_err(|failure| match failure {
+        msvc::Failure::NoCompiler(found) => compiler::no_compiler(host, &found),
+        msvc::Failure::Cc(e) => format!("cannot build the C++ core: {e}"),
     })?;
     for unit in units {
         build.file(unit);

@@ -44,7 +44,8 @@ ldd               |apt:libc-bin                                     |the librari
 clang             |apt:clang                                        |the sanitizer and fuzz builds
 clang-rt          |apt:libclang-rt-<clang>-dev                      |ASan, UBSan, TSan and libFuzzer runtimes of that clang
 libc++            |apt:libc++-<clang>-dev libc++abi-<clang>-dev     |the cross suite built with clang and libc++
-clang-cl          |apt:clang-tools-<clang>                          |clang in MSVC mode, which must take the MSVC command line (tests/build-script)
+clang-cl          |apt:clang-tools-<clang>                          |clang in MSVC mode, which must take the MSVC command line (tests/build-script) and builds the core as MSVC hosts do (scripts/cross-tests msvc)
+lld-link          |apt:lld-<clang>                                  |the LLVM linker for Windows: the core built as MSVC hosts build it, linked into a DLL (scripts/cross-tests msvc)
 ccache            |apt:ccache                                       |the build script units, cached from a second target folder (tests/build-script)
 gtest-source      |apt:googletest                                   |GoogleTest sources, built by the cross suites
 g++-aarch64       |apt:g++-aarch64-linux-gnu                        |the aarch64 Linux cross suite
@@ -58,7 +59,7 @@ rust-windows-gnu  |rustup:target add x86_64-pc-windows-gnu          |Rust std fo
 rust-windows-msvc |rustup:target add x86_64-pc-windows-msvc         |linting the build script as MSVC hosts compile it
 rust-msrv         |rustup:toolchain install <msrv> --profile minimal |a user crate built by the rust-version of Cargo.toml, language and all (tests/build-script)
 '
-tools_cross=(gtest-source libc++ g++-aarch64 g++-s390x g++-i686 g++-mingw qemu-user wine rust-windows-gnu)
+tools_cross=(gtest-source libc++ g++-aarch64 g++-s390x g++-i686 g++-mingw qemu-user wine rust-windows-gnu clang-cl lld-link llvm-nm)
 # The oldest cargo the tests build with: a compile-error fixture is of edition
 # 2024.
 tools_min_rust=1.85
@@ -121,6 +122,18 @@ tools_clang() {
   versioned=$(compgen -c clang++- | grep -E '^clang\+\+-[0-9]+$' | sort -t- -k2,2n | tail -n 1 || true)
   [ -z "$versioned" ] || command -v "$versioned"
   return 0
+}
+
+# An LLVM tool (llvm-nm, clang-cl, lld-link): on PATH, else beside the clang
+# of tools_clang, as tests/build-script looks for it. Prints its path, or
+# nothing when there is none.
+tools_llvm() {
+  command -v "$1" && return
+  local clang beside
+  clang=$(tools_clang)
+  [ -n "$clang" ] || return 0
+  beside="$(dirname "$(readlink -f "$(command -v "$clang")")")/$1"
+  [ ! -x "$beside" ] || echo "$beside"
 }
 
 # The major version of a clang, from `clang++ --version`.
@@ -210,13 +223,12 @@ _tools_have() {
       _tools_why="python3 -m ziglang gives ${version:-nothing}, not $pinned (with $tools_pip_dir/ziglang first on PYTHONPATH)"
       return 1 ;;
     cc) command -v cc >/dev/null ;;
-    llvm-nm)
-      command -v llvm-nm >/dev/null && return 0
+    llvm-nm | clang-cl | lld-link)
+      [ -n "$(tools_llvm "$1")" ] && return 0
       clang=$(tools_clang)
-      [ -n "$clang" ] || { _tools_why="no llvm-nm on PATH, and no clang to look beside"; return 1; }
-      # Beside that clang, as tests/build-script looks for it.
-      [ -x "$(dirname "$(readlink -f "$(command -v "$clang")")")/llvm-nm" ] ||
-        { _tools_why="no llvm-nm on PATH or beside $clang"; return 1; } ;;
+      [ -n "$clang" ] || { _tools_why="no $1 on PATH, and no clang to look beside"; return 1; }
+      _tools_why="no $1 on PATH or beside $clang"
+      return 1 ;;
     binutils) command -v objdump >/dev/null && command -v c++filt >/dev/null ;;
     ldd) command -v ldd >/dev/null ;;
     clang)
@@ -245,13 +257,6 @@ _tools_have() {
         return 1
       fi
       rm -f "$file" ;;
-    clang-cl)
-      clang=$(tools_clang)
-      [ -n "$clang" ] || { _tools_why="needs clang first"; return 1; }
-      command -v clang-cl >/dev/null && return 0
-      # Beside that clang, as tests/build-script looks for it.
-      [ -x "$(dirname "$(readlink -f "$(command -v "$clang")")")/clang-cl" ] ||
-        { _tools_why="no clang-cl on PATH or beside $clang"; return 1; } ;;
     ccache) command -v ccache >/dev/null ;;
     gtest-source) [ -f /usr/src/googletest/CMakeLists.txt ] ;;
     g++-aarch64) command -v aarch64-linux-gnu-g++ >/dev/null ;;

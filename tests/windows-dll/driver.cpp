@@ -1,5 +1,7 @@
 // Loads a DLL that holds the core, as the compiler loads a proc macro on
-// Windows, and expands a few literals through the entry it exports.
+// Windows, and expands the literals of expansions.inc (the other hosts'
+// table, written by scripts/generate-host-table) through the entry it
+// exports.
 //
 //   driver DLL EXPORT
 //
@@ -78,22 +80,8 @@ int main(int argc, char** argv) {
     return 3;
   }
 
-  const std::vector<std::uint8_t> nine = {1, 0, 0, 0, 0, 0, 0, 0, 0};
-  const std::vector<std::uint8_t> seventeen = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   const Case cases[] = {
-      // macro, literal, expected bytes, or expected message
-      {QUORVAN_BYTES, "0x0001", {0, 1}, {}},
-      {QUORVAN_BYTESMIN, "0x0001", {1}, {}},
-      {QUORVAN_BYTES, "0b0_0000_0001", {0, 1}, {}},
-      {QUORVAN_BYTES, "256", {1, 0}, {}},
-      {QUORVAN_BYTESMIN, "0o777", {1, 255}, {}},
-      {QUORVAN_BYTESMIN, "1_000u64", {3, 232}, {}},
-      {QUORVAN_BYTES, "0x1_0000_0000_0000_0000", nine, {}},
-      {QUORVAN_BYTESMIN, "340282366920938463463374607431768211456", seventeen, {}},
-      {QUORVAN_BYTES,
-       "007",
-       {},
-       "leading zeros are not preserved or supported on integer literals in decimal form"},
+#include "expansions.inc"
   };
 
   int failures = 0;

@@ -8,6 +8,7 @@ mod flags;
 #[allow(dead_code)]
 #[path = "../../../buildscript/host.rs"]
 mod host;
+#[allow(dead_code)]
 #[path = "../../../buildscript/msvc.rs"]
 mod msvc;
 #[allow(dead_code)]
