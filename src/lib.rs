@@ -14,9 +14,10 @@
 //!   protocol magic and register values written in hexadecimal or binary.
 //!   Each hex digit is four bits and each binary digit one, leading zeros
 //!   included, so `bytes!(0x0000_00ff)` is four bytes. Decimal and octal
-//!   digits do not map onto whole bits, so those literals give the fewest
-//!   bytes that hold the value, and leading zeros on them are refused rather
-//!   than silently dropped.
+//!   digits do not map onto whole bytes (an octal digit is three bits, a
+//!   decimal digit no whole number of them), so those literals give the
+//!   fewest bytes that hold the value, and leading zeros on them are refused
+//!   rather than silently dropped.
 //! - [`bytesmin!`] when only the value matters: it always gives the fewest
 //!   bytes, whatever the radix or the written width (`bytesmin!(0)` is `[0]`).
 //!
@@ -26,24 +27,75 @@
 //! # Where the output works
 //!
 //! The expansion is a plain array of `u8` literals, such as `[0u8, 1u8]`, so
-//! it is a constant expression and a pattern:
+//! it is a constant expression: `const` and `static` items and array lengths
+//! take it.
 //!
 //! ```
 //! const MAGIC: [u8; 4] = quorvan::bytes!(0x7f45_4c46);
 //! static KEY: [u8; 16] = quorvan::bytes!(0x000102030405060708090a0b0c0d0e0f);
 //! let buffer = [0u8; quorvan::bytesmin!(64)[0] as usize];
+//! assert_eq!(MAGIC, *b"\x7fELF");
+//! assert_eq!(KEY[15], 15);
+//! assert_eq!(buffer.len(), 64);
+//! ```
 //!
-//! fn kind(header: [u8; 2]) -> &'static str {
-//!     match header {
+//! A reference to it is a `&'static [u8]`: the compiler promotes a constant
+//! expression behind `&` to a static, so no item needs to be named.
+//!
+//! ```
+//! fn magic() -> &'static [u8] {
+//!     &quorvan::bytes!(0x7f45_4c46)
+//! }
+//! static PREFIXES: [&[u8]; 2] = [&quorvan::bytes!(0x0000_5e), &quorvan::bytesmin!(0x5e)];
+//! assert_eq!(magic(), b"\x7fELF");
+//! assert_eq!(PREFIXES[0].len(), 3);
+//! ```
+//!
+//! It is a pattern, too: in `match` arms against an array, against a slice
+//! (where it matches a slice of exactly that length) and behind `&`.
+//!
+//! ```
+//! fn header(bytes: [u8; 2]) -> &'static str {
+//!     match bytes {
 //!         quorvan::bytes!(0x0001) => "one",
 //!         quorvan::bytes!(0xfffe) => "marker",
 //!         _ => "other",
 //!     }
 //! }
-//! assert_eq!(MAGIC, *b"\x7fELF");
-//! assert_eq!(KEY[15], 15);
-//! assert_eq!(buffer.len(), 64);
-//! assert_eq!(kind([0, 1]), "one");
+//! fn packet(bytes: &[u8]) -> &'static str {
+//!     match bytes {
+//!         quorvan::bytes!(0x7f45_4c46) => "magic alone",
+//!         [0x7f, 0x45, 0x4c, 0x46, ..] => "magic first",
+//!         _ => "other",
+//!     }
+//! }
+//! fn by_reference(bytes: &[u8; 2]) -> bool {
+//!     matches!(bytes, &quorvan::bytes!(0xfffe))
+//! }
+//! assert_eq!(header([0, 1]), "one");
+//! assert_eq!(packet(b"\x7fELF"), "magic alone");
+//! assert_eq!(packet(b"\x7fELF\x02"), "magic first");
+//! assert!(by_reference(&[0xff, 0xfe]));
+//! ```
+//!
+//! A const-generic argument takes a value computed from it, in braces, and a
+//! function generic over the length infers it from the array. On Rust 1.79
+//! or later (the crate itself needs 1.70), an inline `const {}` block takes
+//! it as any constant expression.
+//!
+//! ```
+//! struct Buffer<const N: usize>([u8; N]);
+//! let buffer: Buffer<{ quorvan::bytes!(0x0000_0000).len() }> = Buffer([0; 4]);
+//!
+//! fn length<const N: usize>(_: [u8; N]) -> usize {
+//!     N
+//! }
+//! assert_eq!(buffer.0.len(), 4);
+//! assert_eq!(length(quorvan::bytes!(0x00_0001)), 3);
+//!
+//! let key = const { quorvan::bytes!(0x0102) };
+//! const { assert!(quorvan::bytesmin!(1500)[0] == 0x05) };
+//! assert_eq!(key, [1, 2]);
 //! ```
 //!
 //! It needs nothing from `std`, so it works the same in `#![no_std]` crates.

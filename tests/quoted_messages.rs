@@ -2,8 +2,8 @@
 //!
 //! A quoted message is a text in double quotes inside a section headed
 //! "Errors" (`## Errors` in Markdown, `# Errors` in a doc comment), outside
-//! code blocks and `inline code`, in README.md, CONTRIBUTING.md and the doc
-//! comments of src/. Each must equal, character for character, a string
+//! code blocks and `inline code`, in README.md, BUILDING.md, CHANGELOG.md,
+//! CONTRIBUTING.md and the doc comments of src/. Each must equal, character for character, a string
 //! literal of the core's C++ sources (core/*.h, core/*.cpp, core/*.inc), so
 //! a message changed in the core and not in the documents fails here, one
 //! line per quote.
@@ -191,7 +191,13 @@ fn every_quoted_message_is_one_of_the_cores() {
         "no string literal in core/*.h, core/*.cpp: has the core moved?"
     );
     let mut documents: Vec<(String, Vec<Quote>, bool)> = Vec::new(); // name, quotes, must quote some
-    for (name, required) in [("README.md", true), ("CONTRIBUTING.md", false)] {
+    let markdown = [
+        ("README.md", true),
+        ("BUILDING.md", false),
+        ("CHANGELOG.md", false),
+        ("CONTRIBUTING.md", false),
+    ];
+    for (name, required) in markdown {
         match fs::read_to_string(root().join(name)) {
             Ok(text) => documents.push((name.into(), quotes_in(&markdown_lines(&text)), required)),
             Err(_) if in_package() && name == "CONTRIBUTING.md" => {}

@@ -26,15 +26,13 @@
 //! sets `quorvan_no_fixtures`, and every check that needs a fixture crate is
 //! ignored; wherever it runs, a missing fixture crate is a failure.
 
-mod json;
-
 use std::collections::{BTreeMap, BTreeSet};
 use std::fmt;
 use std::path::{Path, PathBuf};
 use std::process::Command;
 use std::sync::OnceLock;
 
-use json::Value;
+use serde_json::Value;
 
 /// One error as the compiler reported it, or as a fixture expects it.
 #[derive(Debug, Clone, PartialEq, Eq, PartialOrd, Ord)]
@@ -161,31 +159,32 @@ fn run_cargo_check(fixture: Fixture) -> Checked {
     let mut reports: BTreeMap<String, Report> = BTreeMap::new();
     let mut built = BTreeSet::new();
     for line in stdout.lines().filter(|l| l.starts_with('{')) {
-        let record = json::parse(line).unwrap_or_else(|e| panic!("{e} in cargo output: {line}"));
+        let record: Value =
+            serde_json::from_str(line).unwrap_or_else(|e| panic!("{e} in cargo output: {line}"));
         let Some(target) = record.get("target") else {
             continue;
         };
-        let source = target.str("src_path").unwrap_or_default();
+        let source = target["src_path"].as_str().unwrap_or_default();
         let relative = Path::new(source)
             .strip_prefix(fixture.dir())
             .unwrap_or(Path::new(source))
             .to_string_lossy()
             .into_owned();
-        if record.str("reason") == Some("compiler-artifact") {
+        if record["reason"] == "compiler-artifact" {
             built.insert(relative);
             continue;
         }
         let Some(message) = record.get("message") else {
             continue;
         };
-        if record.str("reason") != Some("compiler-message") {
+        if record["reason"] != "compiler-message" {
             continue;
         }
         let report = reports.entry(relative).or_default();
         report
             .rendered
-            .push(message.str("rendered").unwrap_or_default().to_owned());
-        if message.str("level") == Some("error") {
+            .push(message["rendered"].as_str().unwrap_or_default().to_owned());
+        if message["level"] == "error" {
             report.errors.extend(errors_of(message));
         }
     }
@@ -198,18 +197,19 @@ fn run_cargo_check(fixture: Fixture) -> Checked {
 
 /// The error a compiler message states at each of its primary spans.
 fn errors_of(message: &Value) -> Vec<Error> {
-    let text = message.str("message").unwrap_or_default();
+    let text = message["message"].as_str().unwrap_or_default();
     if text.starts_with("aborting due to") {
         return Vec::new();
     }
-    let primary: Vec<Error> = message
-        .array("spans")
-        .iter()
-        .filter(|span| span.bool("is_primary") == Some(true))
+    let primary: Vec<Error> = message["spans"]
+        .as_array()
+        .into_iter()
+        .flatten()
+        .filter(|span| span["is_primary"] == true)
         .map(|span| Error {
-            line: span.u64("line_start").unwrap_or(0),
-            column_start: span.u64("column_start").unwrap_or(0),
-            column_end: span.u64("column_end").unwrap_or(0),
+            line: span["line_start"].as_u64().unwrap_or(0),
+            column_start: span["column_start"].as_u64().unwrap_or(0),
+            column_end: span["column_end"].as_u64().unwrap_or(0),
             message: text.to_owned(),
         })
         .collect();
