@@ -104,7 +104,7 @@ fn compile(cargo: &mut Cargo, host: &Host, units: &[String]) -> Result<(), Strin
     let because = with(&settings);
     let failed = compile_units(&compile(0), &compile(1), &because);
     if let Err(why) = failed {
-        return Err(why + flags_hint(&compiler, &users_flags, &out_dir));
+        return Err(why + &flags_hint(&compiler, &users_flags, &out_dir));
     }
     for object in &objects {
         check_machine(object, host, &compiler, &users_flags)?;
@@ -229,14 +229,15 @@ fn with(settings: &[Setting]) -> String {
 /// What to say of the plain `CXXFLAGS`, which a cross build gives the
 /// host's C++ as well as the target's: its flags add up with the host's
 /// own forms, so only moving the target's flags out of it helps.
-const CROSS_FLAGS: &str = "; CXXFLAGS reaches the host's C++ too: in a cross build, the \
-                           target's flags go in TARGET_CXXFLAGS";
+const CROSS_FLAGS: &str =
+    "CXXFLAGS reaches the host's C++ too: in a cross build, the target's flags go in \
+     TARGET_CXXFLAGS";
 
 /// `CROSS_FLAGS` after a failed compile, where it can be why: the plain
 /// `CXXFLAGS` is set, and the compiler refuses the user's flags on an empty
 /// file too (`-mcpu=cortex-a72`), rather than the core with them
 /// (`-std=c++14`). Else nothing.
-fn flags_hint(compiler: &Compiler, users_flags: &[Setting], out_dir: &str) -> &'static str {
+fn flags_hint(compiler: &Compiler, users_flags: &[Setting], out_dir: &str) -> String {
     let mut words = compiler.words.clone();
     let mut plain = false;
     for setting in users_flags {
@@ -246,7 +247,7 @@ fn flags_hint(compiler: &Compiler, users_flags: &[Setting], out_dir: &str) -> &'
         }
     }
     if !plain {
-        return "";
+        return String::new();
     }
     for word in ["-x", "c++", "-c", "-", "-o"] {
         words.push(String::from(word));
@@ -255,8 +256,8 @@ fn flags_hint(compiler: &Compiler, users_flags: &[Setting], out_dir: &str) -> &'
     let mut probe = command(&words);
     probe.stdin(Stdio::null());
     match probe.output() {
-        Ok(output) if output.status.success() => "",
-        _ => CROSS_FLAGS,
+        Ok(output) if output.status.success() => String::new(),
+        _ => format!("; {CROSS_FLAGS}"),
     }
 }
 
@@ -296,31 +297,26 @@ fn check_machine(
         by += &format!(" with {}", setting.shown());
     }
     let triple = &host.triple;
-    let mut hint = "";
+    let mut plain_flags = false;
+    for setting in users_flags {
+        plain_flags |= !setting.for_host_alone();
+    }
     let fix = match &compiler.named_by {
         Some(setting) if !setting.for_host_alone() => format!(
             "set HOST_CXX or CXX_{} to a compiler for {triple} (a plain CXX is the compiler of a \
              cross build's target too)",
             cargo::underscored(triple)
         ),
-        named_by => {
-            // The compiler is the host's: the flags are for another machine.
-            for setting in users_flags {
-                if !setting.for_host_alone() {
-                    hint = CROSS_FLAGS;
-                }
-            }
-            match named_by {
-                Some(setting) => format!("set {} to a compiler for {triple}", setting.name),
-                None => format!(
-                    "set HOST_CXX or CXX_{} to a compiler for {triple}",
-                    cargo::underscored(triple)
-                ),
-            }
-        }
+        // The host's own compiler: the flags are for another machine.
+        _ if plain_flags => String::from(CROSS_FLAGS),
+        Some(setting) => format!("set {} to a compiler for {triple}", setting.name),
+        None => format!(
+            "set HOST_CXX or CXX_{} to a compiler for {triple}",
+            cargo::underscored(triple)
+        ),
     };
     Err(format!(
         "{by} builds objects for {found}, but the macro runs on this machine, {triple}, which \
-         needs {needed}: {fix}{hint}"
+         needs {needed}: {fix}"
     ))
 }
