@@ -35,7 +35,8 @@ fn a_compiler_for_another_machine_stops_the_build_with_the_fix() {
         "CXXFLAGS reaches the host's C++ too: in a cross build, the target's flags go in \
          TARGET_CXXFLAGS";
     // variables | the machine the line names | the fix
-    let cases: [(&[(&str, &str)], &str, &str); 6] = [
+    type Case<'a> = (&'a [(&'a str, &'a str)], &'a str, &'a str);
+    let cases: [Case; 6] = [
         (
             &[("CXX", "aarch64-linux-gnu-g++")],
             "aarch64 (64-bit little-endian ELF)",
@@ -99,7 +100,8 @@ fn flags_for_another_machine_are_named_with_where_they_came_from() {
     // advice. The forms add up, so a host's own form beside the plain one
     // does not help (a plain CXXFLAGS that the compiler takes, with which
     // the core fails, gets no advice: compilers.rs).
-    let cases: [(Vec<(&str, String)>, String, bool); 3] = [
+    type Case<'a> = (Vec<(&'a str, String)>, String, bool);
+    let cases: [Case; 3] = [
         (
             vec![("CXX", s("g++")), ("CXXFLAGS", s(target_cpu))],
             format!("CXX=g++, CXXFLAGS={target_cpu}"),
