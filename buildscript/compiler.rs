@@ -34,6 +34,15 @@ impl Compiler {
         settings
     }
 
+    /// The command's words, to add to.
+    pub fn command(&self) -> Vec<&str> {
+        let mut words = Vec::new();
+        for word in &self.words {
+            words.push(word.as_str());
+        }
+        words
+    }
+
     /// The flags that came with it in `CXX`, after the program.
     pub fn flags(&self) -> &[String] {
         &self.words[self.program + 1..]

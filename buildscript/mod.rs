@@ -80,27 +80,33 @@ fn compile(cargo: &mut Cargo, host: &Host, units: &[String]) -> Result<(), Strin
         Ok(flags) => flags,
         Err(flag) => return Err(not_undone(flag, &compiler, &users_flags)),
     };
-    let mut flags = flags::before_users(host, &deployment_target);
-    for word in &users_words[compiler.flags().len()..] {
-        flags.push(String::from(*word));
+    let before_users = flags::before_users(host, &deployment_target);
+    let mut flags = Vec::new();
+    for flag in &before_users {
+        flags.push(flag.as_str());
     }
-    flags.extend(after_users);
+    flags.extend_from_slice(&users_words[compiler.flags().len()..]);
+    for flag in &after_users {
+        flags.push(flag.as_str());
+    }
 
     let objects = [
         format!("{out_dir}/quorvan_{}.o", UNITS[0]),
         format!("{out_dir}/quorvan_{}.o", UNITS[1]),
     ];
     let compile = |unit: usize| {
-        let mut words = compiler.words.clone();
+        let mut words = compiler.command();
         words.extend_from_slice(&flags);
-        words.push(String::from("-c"));
-        words.push(units[unit].clone());
-        words.push(String::from("-o"));
-        words.push(objects[unit].clone());
+        words.push("-c");
+        words.push(&units[unit]);
+        words.push("-o");
+        words.push(&objects[unit]);
         words
     };
     let mut settings = compiler.settings();
-    settings.extend_from_slice(&users_flags);
+    for setting in &users_flags {
+        settings.push(setting.clone());
+    }
     let because = with(&settings);
     let failed = compile_units(&compile(0), &compile(1), &because);
     if let Err(why) = failed {
@@ -117,16 +123,22 @@ fn compile(cargo: &mut Cargo, host: &Host, units: &[String]) -> Result<(), Strin
         let archive = format!("{out_dir}/libquorvan_core.a");
         let _ = std::fs::remove_file(&archive);
         let ar = cargo.forms("AR").pop();
-        let mut words = match &ar {
+        let ar_words = match &ar {
             Some(setting) => tool::split(&setting.value, "").words,
             None => Vec::new(),
         };
-        if words.is_empty() {
-            words.push(String::from("ar"));
+        let mut words = Vec::new();
+        for word in &ar_words {
+            words.push(word.as_str());
         }
-        words.push(String::from("crs"));
-        words.push(archive);
-        words.extend_from_slice(&objects);
+        if words.is_empty() {
+            words.push("ar");
+        }
+        words.push("crs");
+        words.push(&archive);
+        for object in &objects {
+            words.push(object);
+        }
         let because = match ar {
             Some(setting) => with(&[setting]),
             None => String::new(),
@@ -148,7 +160,7 @@ fn compile(cargo: &mut Cargo, host: &Host, units: &[String]) -> Result<(), Strin
 /// becomes of the second, so the token goes back with no compiler left
 /// running. Then shows the compilers' messages up to the first that failed,
 /// and fails with it.
-fn compile_units(first: &[String], second: &[String], because: &str) -> Result<(), String> {
+fn compile_units(first: &[&str], second: &[&str], because: &str) -> Result<(), String> {
     let token = jobserver::try_acquire();
     let running = command(first).spawn();
     let mut second_output = None;
@@ -169,8 +181,8 @@ fn compile_units(first: &[String], second: &[String], because: &str) -> Result<(
 }
 
 /// A command of `words`, its output captured.
-fn command(words: &[String]) -> Command {
-    let mut command = Command::new(&words[0]);
+fn command(words: &[&str]) -> Command {
+    let mut command = Command::new(words[0]);
     command
         .args(&words[1..])
         .stdout(Stdio::piped())
@@ -180,11 +192,7 @@ fn command(words: &[String]) -> Command {
 
 /// Shows what the command of `words` printed; fails when it failed, naming
 /// the variables behind it (`because`).
-fn finished(
-    output: std::io::Result<Output>,
-    words: &[String],
-    because: &str,
-) -> Result<(), String> {
+fn finished(output: std::io::Result<Output>, words: &[&str], because: &str) -> Result<(), String> {
     let output = match output {
         Ok(output) => output,
         Err(e) => return Err(format!("cannot run `{}`{because}: {e}", line(words))),
@@ -201,7 +209,7 @@ fn finished(
 }
 
 /// A command's words as its line.
-fn line(words: &[String]) -> String {
+fn line(words: &[&str]) -> String {
     let mut line = String::new();
     for word in words {
         if !line.is_empty() {
@@ -238,21 +246,17 @@ const CROSS_FLAGS: &str =
 /// file too (`-mcpu=cortex-a72`), rather than the core with them
 /// (`-std=c++14`). Else nothing.
 fn flags_hint(compiler: &Compiler, users_flags: &[Setting], out_dir: &str) -> String {
-    let mut words = compiler.words.clone();
+    let mut words = compiler.command();
     let mut plain = false;
     for setting in users_flags {
         plain |= !setting.for_host_alone();
-        for word in words_of(&setting.value) {
-            words.push(String::from(word));
-        }
+        words.extend_from_slice(&words_of(&setting.value));
     }
     if !plain {
         return String::new();
     }
-    for word in ["-x", "c++", "-c", "-", "-o"] {
-        words.push(String::from(word));
-    }
-    words.push(format!("{out_dir}/quorvan_probe.o"));
+    let probe = format!("{out_dir}/quorvan_probe.o");
+    words.extend_from_slice(&["-x", "c++", "-c", "-", "-o", &probe]);
     let mut probe = command(&words);
     probe.stdin(Stdio::null());
     match probe.output() {
@@ -265,7 +269,9 @@ fn flags_hint(compiler: &Compiler, users_flags: &[Setting], out_dir: &str) -> St
 /// variable that holds it and how the user's own C++ keeps the same.
 fn not_undone(flag: &str, compiler: &Compiler, users_flags: &[Setting]) -> String {
     let mut settings = compiler.settings();
-    settings.extend_from_slice(users_flags);
+    for setting in users_flags {
+        settings.push(setting.clone());
+    }
     let mut shown = String::new();
     for setting in &settings {
         if shown.is_empty() && words_of(&setting.value).contains(&flag) {

@@ -11,7 +11,10 @@ pub fn rerun_list(core: &str) -> Vec<String> {
     let Ok(entries) = std::fs::read_dir(core) else {
         return list;
     };
-    for entry in entries.flatten() {
+    for entry in entries {
+        let Ok(entry) = entry else {
+            continue;
+        };
         let name = entry.file_name();
         if name != "tests" {
             list.push(format!("{core}/{}", name.to_string_lossy()));
