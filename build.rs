@@ -13,12 +13,4 @@ fn main() {
         eprintln!("error: {why}");
         std::process::exit(1);
     }
-    // The compile-error tests' fixture crates are nested crates, which cargo
-    // leaves out of the published package: there those tests are ignored.
-    // Said after the build, which prints nothing but why when it fails.
-    println!("cargo:rustc-check-cfg=cfg(quorvan_no_fixtures)");
-    let fixtures = format!("{manifest_dir}/tests/compile_fail/Cargo.toml");
-    if !std::path::Path::new(&fixtures).is_file() {
-        println!("cargo:rustc-cfg=quorvan_no_fixtures");
-    }
 }

@@ -1,14 +1,12 @@
 //! The build's side of cargo: the user's variables it reads, in every form
 //! the `cc` crate reads, and the instructions it gives back.
 
-use super::keep;
-
 /// A variable that is set, with its name: messages name where each value
 /// came from.
-#[derive(Clone, Copy)]
+#[derive(Clone)]
 pub struct Setting {
-    pub name: &'static str,
-    pub value: &'static str,
+    pub name: String,
+    pub value: String,
 }
 
 impl Setting {
@@ -16,31 +14,30 @@ impl Setting {
     pub fn shown(&self) -> String {
         format!("{}={}", self.name, self.value)
     }
+
+    /// Whether it holds for the host alone: `HOST_` or a form with the
+    /// host's triple (each with a `_`), rather than the plain one, which a
+    /// cross build also gives to the target's C++.
+    pub fn for_host_alone(&self) -> bool {
+        self.name.contains('_')
+    }
 }
 
 /// The instructions for cargo, kept until the core is built so that a failed
-/// build prints nothing but why; and what the variables' forms need to know.
+/// build prints nothing but why.
 pub struct Cargo {
     instructions: String,
     /// The host's triple: a proc macro's build script is built for the host,
-    /// so cargo's `TARGET` and `HOST` are the same.
-    target: &'static str,
-    /// `HOST`, or `TARGET` where cargo's `TARGET` is not its `HOST`.
-    kind: &'static str,
+    /// so cargo's `TARGET` and `HOST` are the same, and `cc` reads the
+    /// `HOST_` forms.
+    target: String,
 }
 
 impl Cargo {
     pub fn new() -> Cargo {
-        let target = super::var("TARGET");
-        let kind = if super::var("HOST") == target {
-            "HOST"
-        } else {
-            "TARGET"
-        };
         Cargo {
             instructions: String::new(),
-            target,
-            kind,
+            target: super::var("TARGET"),
         }
     }
 
@@ -57,12 +54,12 @@ impl Cargo {
 
     /// The user's variable `name`, when it is set and Unicode. Cargo reruns
     /// the build when it changes.
-    pub fn read(&mut self, name: &'static str) -> Option<Setting> {
+    pub fn read(&mut self, name: &str) -> Option<Setting> {
         self.say(&format!("rerun-if-env-changed={name}"));
         let value = std::env::var(name).ok()?;
         Some(Setting {
-            name,
-            value: keep(value),
+            name: String::from(name),
+            value,
         })
     }
 
@@ -70,12 +67,12 @@ impl Cargo {
     /// last, as `cc` reads them: `CXX`, `HOST_CXX`,
     /// `CXX_x86_64_unknown_linux_gnu`, `CXX_x86_64-unknown-linux-gnu`. A
     /// tool is the last of them, flags are all of them in this order.
-    pub fn forms(&mut self, name: &'static str) -> Vec<Setting> {
+    pub fn forms(&mut self, name: &str) -> Vec<Setting> {
         let forms = [
-            name,
-            keep(format!("{}_{name}", self.kind)),
-            keep(format!("{name}_{}", underscored(self.target))),
-            keep(format!("{name}_{}", self.target)),
+            String::from(name),
+            format!("HOST_{name}"),
+            format!("{name}_{}", underscored(&self.target)),
+            format!("{name}_{}", self.target),
         ];
         let mut settings = Vec::new();
         for form in &forms {
@@ -84,16 +81,6 @@ impl Cargo {
             }
         }
         settings
-    }
-
-    /// Whether `setting` holds for the host alone: `HOST_` or a form with
-    /// the host's triple, rather than plain or `TARGET_`, which a cross
-    /// build also gives to the target's C++.
-    pub fn for_host_alone(&self, setting: &Setting) -> bool {
-        let name = setting.name;
-        name.starts_with("HOST_")
-            || name.ends_with(self.target)
-            || name.ends_with(&underscored(self.target))
     }
 }
 

@@ -12,7 +12,7 @@ const ON_PATH: [&str; 3] = ["c++", "g++", "clang++"];
 
 pub struct Compiler {
     /// The command's words: a wrapper, the program, flags of `CXX`'s.
-    pub words: Vec<&'static str>,
+    pub words: Vec<String>,
     /// Which word is the program.
     program: usize,
     /// The form of `CXX` that named it, or `None` for one found on `PATH`.
@@ -25,13 +25,27 @@ impl Compiler {
     /// The variables behind the compiler.
     pub fn settings(&self) -> Vec<Setting> {
         let mut settings = Vec::new();
-        if let Some(setting) = self.named_by {
-            settings.push(setting);
+        if let Some(setting) = &self.named_by {
+            settings.push(setting.clone());
         }
-        if let Some(setting) = self.wrapped_by {
-            settings.push(setting);
+        if let Some(setting) = &self.wrapped_by {
+            settings.push(setting.clone());
         }
         settings
+    }
+
+    /// The command's words, to add to.
+    pub fn command(&self) -> Vec<&str> {
+        let mut words = Vec::new();
+        for word in &self.words {
+            words.push(word.as_str());
+        }
+        words
+    }
+
+    /// The flags that came with it in `CXX`, after the program.
+    pub fn flags(&self) -> &[String] {
+        &self.words[self.program + 1..]
     }
 
     /// Where the compiler came from, for messages: `CXX=ccache g++`, or
@@ -55,13 +69,13 @@ pub fn find(cargo: &mut Cargo, host: &Host) -> Result<Compiler, String> {
     let named_by = cargo.forms("CXX").pop();
     let custom = match cargo.read("CC_KNOWN_WRAPPER_CUSTOM") {
         Some(setting) => setting.value,
-        None => "",
+        None => String::new(),
     };
-    let mut tool = match named_by {
-        Some(setting) => tool::split(setting.value, custom),
+    let mut tool = match &named_by {
+        Some(setting) => tool::split(&setting.value, &custom),
         None => tool::split("", ""),
     };
-    match named_by {
+    match &named_by {
         Some(setting) => {
             let Some(program) = tool.words.get(tool.program) else {
                 let found = format!("{} names no compiler", setting.shown());
@@ -80,7 +94,7 @@ pub fn find(cargo: &mut Cargo, host: &Host) -> Result<Compiler, String> {
         None => {
             for name in &ON_PATH {
                 if runs(name).is_ok() {
-                    tool.words.push(name);
+                    tool.words.push(String::from(*name));
                     break;
                 }
             }
@@ -92,10 +106,8 @@ pub fn find(cargo: &mut Cargo, host: &Host) -> Result<Compiler, String> {
     }
     let mut wrapped_by = None;
     if let Some(setting) = cargo.read("RUSTC_WRAPPER") {
-        if tool.program == 0 && tool::caches_cxx(setting.value) {
-            let mut words = vec![setting.value];
-            words.extend_from_slice(&tool.words);
-            tool.words = words;
+        if tool.program == 0 && tool::caches_cxx(&setting.value) {
+            tool.words.insert(0, setting.value.clone());
             tool.program = 1;
             wrapped_by = Some(setting);
         }
@@ -110,8 +122,12 @@ pub fn find(cargo: &mut Cargo, host: &Host) -> Result<Compiler, String> {
 
 /// Whether `program` can be run, whatever it answers.
 fn runs(program: &str) -> std::io::Result<()> {
-    let mut probe = super::command(&[program, "--version"]);
-    let _ = probe.stdout(Stdio::null()).stderr(Stdio::null()).status()?;
+    let mut probe = std::process::Command::new(program);
+    probe
+        .arg("--version")
+        .stdout(Stdio::null())
+        .stderr(Stdio::null());
+    probe.status()?;
     Ok(())
 }
 
@@ -119,7 +135,7 @@ fn runs(program: &str) -> std::io::Result<()> {
 /// the core needs, what was `found`, and how to get one. A cross build
 /// gives a plain `CXX` to the target's C++ too, hence `HOST_CXX`.
 pub fn no_compiler(host: &Host, found: &str) -> String {
-    let install = match (host.os, host.env) {
+    let install = match (host.os.as_str(), host.env.as_str()) {
         ("macos", _) => "Install Xcode's command-line tools (`xcode-select --install`)",
         ("windows", "msvc") => {
             "Install Visual Studio's C++ build tools (\"Desktop development with C++\")"

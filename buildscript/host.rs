@@ -3,18 +3,17 @@
 //! the user builds for, so cargo's `TARGET` and `CARGO_CFG_TARGET_*`
 //! describe it.
 
-#[derive(Clone, Copy)]
 pub struct Host {
     /// Its triple, such as `x86_64-unknown-linux-gnu`.
-    pub triple: &'static str,
-    pub os: &'static str,
-    pub env: &'static str,
-    pub vendor: &'static str,
-    pub arch: &'static str,
+    pub triple: String,
+    pub os: String,
+    pub env: String,
+    pub vendor: String,
+    pub arch: String,
     /// `64` or `32`.
-    pub pointer_width: &'static str,
+    pub pointer_width: String,
     /// `little` or `big`.
-    pub endian: &'static str,
+    pub endian: String,
 }
 
 impl Host {

@@ -27,7 +27,8 @@ impl Drop for Token {
 /// first).
 pub fn try_acquire() -> Option<Token> {
     let mut auth = None;
-    for flag in super::text::words_of(super::text::var("CARGO_MAKEFLAGS")) {
+    let makeflags = super::text::var("CARGO_MAKEFLAGS");
+    for flag in super::text::words_of(&makeflags) {
         if let Some(value) = flag.strip_prefix("--jobserver-auth=") {
             auth = Some(value);
         }

@@ -79,8 +79,10 @@ pub fn mismatch(path: &str, host: &Host) -> Option<(String, String)> {
 }
 
 /// The machine of the object at `path`, or `None` when its header is
-/// neither ELF nor Mach-O, nor (where `coff` objects are expected, since
-/// COFF has no magic number) COFF.
+/// neither ELF nor Mach-O, nor COFF. COFF has no magic number: where COFF
+/// objects are not expected (`coff` false), only a machine of
+/// `ARCHITECTURES` makes a header COFF, so that a MinGW object on another
+/// host is named as what it is.
 fn of_object(path: &str, coff: bool) -> Option<Machine> {
     let object = std::fs::read(path).ok()?;
     let header = object.get(..20)?;
@@ -109,14 +111,18 @@ fn of_object(path: &str, coff: bool) -> Option<Machine> {
             big_endian,
         });
     }
-    if !coff {
-        return None;
-    }
     // COFF's header opens with the machine, or, in the big-object form,
     // with 0 and 0xffff, and has it at offset 6.
     let mut number = u16_at(header, 0, false);
     if number == 0 && u16_at(header, 2, false) == 0xffff {
         number = u16_at(header, 6, false);
+    }
+    let mut known = false;
+    for (_, numbers) in &ARCHITECTURES {
+        known |= number != 0 && numbers[COFF] == number;
+    }
+    if !coff && !known {
+        return None;
     }
     Some(Machine {
         format: COFF,

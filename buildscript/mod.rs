@@ -10,13 +10,12 @@ mod sources;
 mod text;
 mod tool;
 
-use std::mem::ManuallyDrop;
 use std::process::{Command, Output, Stdio};
 
 use cargo::{Cargo, Setting};
 use compiler::Compiler;
 use host::Host;
-use text::{keep, var, words_of};
+use text::{var, words_of};
 
 /// The units in `core/units/`, each a list of `#include`s, compiled where
 /// they are, so that a compiler cache sees the same paths from every target
@@ -29,25 +28,20 @@ const UNITS: [&str; 2] = ["big_unsigned", "core"];
 pub fn build(core: &str) -> Result<(), String> {
     let host = Host::from_cargo();
     let mut cargo = Cargo::new();
-    let units = [source(core, UNITS[0]), source(core, UNITS[1])];
+    let units = [
+        format!("{core}/units/{}.cpp", UNITS[0]),
+        format!("{core}/units/{}.cpp", UNITS[1]),
+    ];
     compile(&mut cargo, &host, &units)?;
-    for file in sources::compiled(&units) {
+    for file in sources::rerun_list(core) {
         cargo.say(&format!("rerun-if-changed={file}"));
     }
     cargo.print();
     Ok(())
 }
 
-fn source(core: &str, unit: &str) -> &'static str {
-    keep(format!("{core}/units/{unit}.cpp"))
-}
-
-fn object(out_dir: &str, unit: &str) -> &'static str {
-    keep(format!("{out_dir}/quorvan_{unit}.o"))
-}
-
 #[cfg(target_env = "msvc")]
-fn compile(_: &mut Cargo, host: &Host, units: &[&'static str]) -> Result<(), String> {
+fn compile(_: &mut Cargo, host: &Host, units: &[String]) -> Result<(), String> {
     let mut build = cc::Build::new();
     msvc::configure(&mut build).map_err(|failure| match failure {
         msvc::Failure::NoCompiler(found) => compiler::no_compiler(host, &found),
@@ -62,62 +56,89 @@ fn compile(_: &mut Cargo, host: &Host, units: &[&'static str]) -> Result<(), Str
 }
 
 #[cfg(not(target_env = "msvc"))]
-fn compile(cargo: &mut Cargo, host: &Host, units: &[&'static str]) -> Result<(), String> {
+fn compile(cargo: &mut Cargo, host: &Host, units: &[String]) -> Result<(), String> {
     let out_dir = var("OUT_DIR");
     if out_dir.is_empty() {
         return Err(String::from("OUT_DIR is not set; build with cargo"));
     }
     let compiler = compiler::find(cargo, host)?;
-    let mut deployment_target = "";
+    let mut deployment_target = String::new();
     if host.os == "macos" {
         if let Some(setting) = cargo.read("MACOSX_DEPLOYMENT_TARGET") {
             deployment_target = setting.value;
         }
     }
     let users_flags = cargo.forms("CXXFLAGS");
-    let mut flags = flags::before_users(host, deployment_target);
-    for setting in &users_flags {
-        flags.extend_from_slice(&words_of(setting.value));
+    let mut users_words = Vec::new();
+    for word in compiler.flags() {
+        users_words.push(word.as_str());
     }
-    for flag in flags::AFTER_USERS {
-        flags.push(flag);
+    for setting in &users_flags {
+        users_words.extend_from_slice(&words_of(&setting.value));
+    }
+    let after_users = match flags::after_users(&users_words) {
+        Ok(flags) => flags,
+        Err(flag) => return Err(not_undone(flag, &compiler, &users_flags)),
+    };
+    let before_users = flags::before_users(host, &deployment_target);
+    let mut flags = Vec::new();
+    for flag in &before_users {
+        flags.push(flag.as_str());
+    }
+    flags.extend_from_slice(&users_words[compiler.flags().len()..]);
+    for flag in &after_users {
+        flags.push(flag.as_str());
     }
 
-    let objects = [object(out_dir, UNITS[0]), object(out_dir, UNITS[1])];
+    let objects = [
+        format!("{out_dir}/quorvan_{}.o", UNITS[0]),
+        format!("{out_dir}/quorvan_{}.o", UNITS[1]),
+    ];
     let compile = |unit: usize| {
-        let mut words = compiler.words.clone();
+        let mut words = compiler.command();
         words.extend_from_slice(&flags);
         words.push("-c");
-        words.push(units[unit]);
+        words.push(&units[unit]);
         words.push("-o");
-        words.push(objects[unit]);
+        words.push(&objects[unit]);
         words
     };
     let mut settings = compiler.settings();
-    settings.extend_from_slice(&users_flags);
-    let because = with(&settings) + &shared_flags(cargo, &users_flags);
-    compile_units(&compile(0), &compile(1), &because)?;
+    for setting in &users_flags {
+        settings.push(setting.clone());
+    }
+    let because = with(&settings);
+    let failed = compile_units(&compile(0), &compile(1), &because);
+    if let Err(why) = failed {
+        return Err(why + &flags_hint(&compiler, &users_flags, &out_dir));
+    }
     for object in &objects {
-        check_machine(object, host, cargo, &compiler, &users_flags)?;
+        check_machine(object, host, &compiler, &users_flags)?;
     }
 
     cargo.say(&format!("rustc-link-search=native={out_dir}"));
     if host.vendor == "apple" {
         // Apple's linker takes no object through `-l`. `ar` adds to an
         // archive that is there.
-        let archive = keep(format!("{out_dir}/libquorvan_core.a"));
-        let _ = std::fs::remove_file(archive);
+        let archive = format!("{out_dir}/libquorvan_core.a");
+        let _ = std::fs::remove_file(&archive);
         let ar = cargo.forms("AR").pop();
-        let mut words = match ar {
-            Some(setting) => tool::split(setting.value, "").words,
+        let ar_words = match &ar {
+            Some(setting) => tool::split(&setting.value, "").words,
             None => Vec::new(),
         };
+        let mut words = Vec::new();
+        for word in &ar_words {
+            words.push(word.as_str());
+        }
         if words.is_empty() {
             words.push("ar");
         }
         words.push("crs");
-        words.push(archive);
-        words.extend_from_slice(&objects);
+        words.push(&archive);
+        for object in &objects {
+            words.push(object);
+        }
         let because = match ar {
             Some(setting) => with(&[setting]),
             None => String::new(),
@@ -159,12 +180,9 @@ fn compile_units(first: &[&str], second: &[&str], because: &str) -> Result<(), S
     finished(second_output, second, because)
 }
 
-/// A command of `words`, its output captured. Never dropped: a `Command`'s
-/// drop brings the cleanup of its environment map, the largest piece of std
-/// the script would otherwise compile for itself, and the script ends soon
-/// after anyway (as with its text, text.rs).
-fn command(words: &[&str]) -> ManuallyDrop<Command> {
-    let mut command = ManuallyDrop::new(Command::new(words[0]));
+/// A command of `words`, its output captured.
+fn command(words: &[&str]) -> Command {
+    let mut command = Command::new(words[0]);
     command
         .args(&words[1..])
         .stdout(Stdio::piped())
@@ -216,19 +234,56 @@ fn with(settings: &[Setting]) -> String {
     text
 }
 
-/// What to say of flags that a cross build gives the host's C++ as well as
-/// the target's, which are often for the target alone (`-mcpu=cortex-a72`).
-fn shared_flags(cargo: &Cargo, users_flags: &[Setting]) -> String {
+/// What to say of the plain `CXXFLAGS`, which a cross build gives the
+/// host's C++ as well as the target's: its flags add up with the host's
+/// own forms, so only moving the target's flags out of it helps.
+const CROSS_FLAGS: &str =
+    "CXXFLAGS reaches the host's C++ too: in a cross build, the target's flags go in \
+     TARGET_CXXFLAGS";
+
+/// `CROSS_FLAGS` after a failed compile, where it can be why: the plain
+/// `CXXFLAGS` is set, and the compiler refuses the user's flags on an empty
+/// file too (`-mcpu=cortex-a72`), rather than the core with them
+/// (`-std=c++14`). Else nothing.
+fn flags_hint(compiler: &Compiler, users_flags: &[Setting], out_dir: &str) -> String {
+    let mut words = compiler.command();
+    let mut plain = false;
     for setting in users_flags {
-        if !cargo.for_host_alone(setting) {
-            return format!(
-                "; {} reaches the host's C++ too in a cross build: HOST_CXXFLAGS sets the \
-                 host's flags alone, TARGET_CXXFLAGS the target's",
-                setting.name
-            );
+        plain |= !setting.for_host_alone();
+        words.extend_from_slice(&words_of(&setting.value));
+    }
+    if !plain {
+        return String::new();
+    }
+    let probe = format!("{out_dir}/quorvan_probe.o");
+    words.extend_from_slice(&["-x", "c++", "-c", "-", "-o", &probe]);
+    let mut probe = command(&words);
+    probe.stdin(Stdio::null());
+    match probe.output() {
+        Ok(output) if output.status.success() => String::new(),
+        _ => format!("; {CROSS_FLAGS}"),
+    }
+}
+
+/// Why the build stops for `flag` (`flags::NOT_UNDONE`), naming the
+/// variable that holds it and how the user's own C++ keeps the same.
+fn not_undone(flag: &str, compiler: &Compiler, users_flags: &[Setting]) -> String {
+    let mut settings = compiler.settings();
+    for setting in users_flags {
+        settings.push(setting.clone());
+    }
+    let mut shown = String::new();
+    for setting in &settings {
+        if shown.is_empty() && words_of(&setting.value).contains(&flag) {
+            shown = setting.shown();
         }
     }
-    String::new()
+    format!(
+        "{shown} would build the core with coverage counters, whose runtime the macro cannot \
+         load into rustc, and no flag after {flag} takes it back: -fprofile-arcs \
+         -ftest-coverage give your own C++ the same, and the build script takes them back for \
+         the core"
+    )
 }
 
 /// Fails unless the object at `path` is for the machine the macro runs on,
@@ -237,7 +292,6 @@ fn shared_flags(cargo: &Cargo, users_flags: &[Setting]) -> String {
 fn check_machine(
     path: &str,
     host: &Host,
-    cargo: &Cargo,
     compiler: &Compiler,
     users_flags: &[Setting],
 ) -> Result<(), String> {
@@ -248,20 +302,27 @@ fn check_machine(
     for setting in users_flags {
         by += &format!(" with {}", setting.shown());
     }
-    let triple = host.triple;
-    let fix = match compiler.named_by {
-        Some(setting) if cargo.for_host_alone(&setting) => {
-            format!("set {} to a compiler for {triple}", setting.name)
-        }
-        _ => format!(
+    let triple = &host.triple;
+    let mut plain_flags = false;
+    for setting in users_flags {
+        plain_flags |= !setting.for_host_alone();
+    }
+    let fix = match &compiler.named_by {
+        Some(setting) if !setting.for_host_alone() => format!(
             "set HOST_CXX or CXX_{} to a compiler for {triple} (a plain CXX is the compiler of a \
              cross build's target too)",
+            cargo::underscored(triple)
+        ),
+        // The host's own compiler: the flags are for another machine.
+        _ if plain_flags => String::from(CROSS_FLAGS),
+        Some(setting) => format!("set {} to a compiler for {triple}", setting.name),
+        None => format!(
+            "set HOST_CXX or CXX_{} to a compiler for {triple}",
             cargo::underscored(triple)
         ),
     };
     Err(format!(
         "{by} builds objects for {found}, but the macro runs on this machine, {triple}, which \
-         needs {needed}: {fix}{}",
-        shared_flags(cargo, users_flags)
+         needs {needed}: {fix}"
     ))
 }

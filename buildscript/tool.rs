@@ -13,7 +13,7 @@ const CACHES: [&str; 4] = ["sccache", "cachepot", "buildcache", "kache"];
 /// The words of a command from a tool's variable, and which of them is the
 /// program.
 pub struct Words {
-    pub words: Vec<&'static str>,
+    pub words: Vec<String>,
     pub program: usize,
 }
 
@@ -21,15 +21,19 @@ pub struct Words {
 /// split at whitespace, so that a wrapper and flags come along. A wrapper
 /// is a first word of `WRAPPERS`, `CACHES` or `custom`
 /// (`CC_KNOWN_WRAPPER_CUSTOM`) followed by more words.
-pub fn split(value: &'static str, custom: &str) -> Words {
+pub fn split(value: &str, custom: &str) -> Words {
     let mut words = Vec::new();
     if Path::new(value).is_file() {
-        words.push(value);
+        words.push(String::from(value));
     } else {
-        words = super::text::words_of(value);
+        for word in super::text::words_of(value) {
+            words.push(String::from(word));
+        }
     }
     let wrapped = words.len() > 1
-        && (named(words[0], &WRAPPERS) || named(words[0], &CACHES) || named(words[0], &[custom]));
+        && (named(&words[0], &WRAPPERS)
+            || named(&words[0], &CACHES)
+            || named(&words[0], &[custom]));
     Words {
         words,
         program: usize::from(wrapped),

@@ -5,6 +5,12 @@
 # Used by core/ (unit tests) and bench/core/.
 include_guard(GLOBAL)
 
+# The GCC and Clang flags the build script gives every compile of the core,
+# one a line, read from the one file that holds them.
+set(QUORVAN_CORE_FLAGS_FILE ${CMAKE_CURRENT_LIST_DIR}/../buildscript/core_flags.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QUORVAN_CORE_FLAGS_FILE})
+file(STRINGS ${QUORVAN_CORE_FLAGS_FILE} QUORVAN_CORE_FLAGS REGEX "^-")
+
 # quorvan_cxx_settings(<target> [WERROR])
 # C++17 and the warning set for <target>'s own sources; WERROR makes the
 # warnings errors.
@@ -97,23 +103,20 @@ function(quorvan_add_core name core_dir)
 endfunction()
 
 # quorvan_crate_flags(<target>)
-# The flags build.rs compiles the core with, besides C++17: for GCC and
-# Clang -O1 -g0 -fno-exceptions -fno-rtti -fvisibility=hidden
-# -fvisibility-inlines-hidden -fPIC (no -fPIC for Windows) and
-# -Wfatal-errors; for MSVC, through cc, /O2 /EHs-c- /D_HAS_EXCEPTIONS=0 /GR-
-# /permissive- /utf-8. They come after the build type's own flags, so the
-# core is the same in every build type; build.rs defines no NDEBUG.
+# The flags build.rs compiles the core with: for GCC and Clang those of
+# buildscript/core_flags.txt and -fPIC (none for Windows); for MSVC, through
+# cc, /O2 /EHs-c- /D_HAS_EXCEPTIONS=0 /GR- /permissive- /utf-8. They come
+# after the build type's own flags, so the core is the same in every build
+# type; build.rs defines no NDEBUG.
 function(quorvan_crate_flags target)
-  # Only the C entry is meant to leave the library that links the core. The
-  # flags are spelt out, as build.rs spells them: CMake's visibility
-  # properties become other flags on MinGW.
+  # Spelt out, as build.rs spells them: CMake's visibility properties become
+  # other flags on MinGW.
   if(MSVC)
     # cl refuses /O2 beside the Debug configuration's /RTC1.
     target_compile_options(${target} PRIVATE
       $<$<NOT:$<CONFIG:Debug>>:/O2> /EHs-c- /D_HAS_EXCEPTIONS=0 /GR- /UNDEBUG)
   else()
-    target_compile_options(${target} PRIVATE -O1 -g0 -fno-exceptions -fno-rtti
-      -fvisibility=hidden -fvisibility-inlines-hidden -Wfatal-errors -UNDEBUG)
+    target_compile_options(${target} PRIVATE ${QUORVAN_CORE_FLAGS} -UNDEBUG)
     if(NOT WIN32)
       target_compile_options(${target} PRIVATE -fPIC)
     endif()

@@ -22,9 +22,10 @@
 //! every other test still builds and reports the rows it fails).
 //!
 //! The published package holds this harness but not the fixture crates:
-//! cargo never packages a crate nested in another. There the build script
-//! sets `quorvan_no_fixtures`, and every check that needs a fixture crate is
-//! ignored; wherever it runs, a missing fixture crate is a failure.
+//! cargo never packages a crate nested in another. There (where cargo has
+//! written `Cargo.toml.orig` beside the manifest) every check that needs a
+//! fixture crate says it is skipped and passes; anywhere else, a missing
+//! fixture crate is a failure.
 
 use std::collections::{BTreeMap, BTreeSet};
 use std::fmt;
@@ -98,9 +99,8 @@ impl Fixture {
             .join(self.name());
         assert!(
             dir.join("Cargo.toml").is_file(),
-            "no fixture crate {}; where cargo leaves the fixture crates out (a \
-             published package) the build script sets cfg(quorvan_no_fixtures), \
-             which ignores these checks",
+            "no fixture crate {}; only a published package, where cargo leaves the fixture \
+             crates out, skips these checks",
             dir.display()
         );
         dir
@@ -312,13 +312,28 @@ fn check_binary(fixture: Fixture, relative: &str) {
     );
 }
 
+/// Whether this runs in a published package, which has no fixture crate
+/// (cargo writes `Cargo.toml.orig` there): then the check `name` says it is
+/// skipped, and should end.
+fn skipped_in_package(name: &str) -> bool {
+    let packaged = Path::new(env!("CARGO_MANIFEST_DIR"))
+        .join("Cargo.toml.orig")
+        .is_file();
+    if packaged {
+        eprintln!("{name}: skipped, the fixture crates are not in the published package");
+    }
+    packaged
+}
+
 macro_rules! themes {
     ($($theme:ident),* $(,)?) => {
         const THEMES: &[&str] = &[$(stringify!($theme)),*];
         $(
             #[test]
-            #[cfg_attr(quorvan_no_fixtures, ignore = "the fixture crates are not in the published package")]
             fn $theme() {
+                if skipped_in_package(stringify!($theme)) {
+                    return;
+                }
                 check_binary(Fixture::Themes, concat!("src/bin/", stringify!($theme), ".rs"));
             }
         )*
@@ -338,29 +353,26 @@ themes! {
 /// `::core` at the caller's span names the crate root in edition 2015, so
 /// each refusal must resolve its path at the macro's own site.
 #[test]
-#[cfg_attr(
-    quorvan_no_fixtures,
-    ignore = "the fixture crates are not in the published package"
-)]
 fn every_message_in_edition_2015() {
+    if skipped_in_package("every_message_in_edition_2015") {
+        return;
+    }
     check_binary(Fixture::Edition2015, "src/main.rs");
 }
 
 #[test]
-#[cfg_attr(
-    quorvan_no_fixtures,
-    ignore = "the fixture crates are not in the published package"
-)]
 fn every_message_in_edition_2024() {
+    if skipped_in_package("every_message_in_edition_2024") {
+        return;
+    }
     check_binary(Fixture::Edition2024, "src/main.rs");
 }
 
 #[test]
-#[cfg_attr(
-    quorvan_no_fixtures,
-    ignore = "the fixture crates are not in the published package"
-)]
 fn every_fixture_is_a_theme() {
+    if skipped_in_package("every_fixture_is_a_theme") {
+        return;
+    }
     let mut files: Vec<String> = std::fs::read_dir(Fixture::Themes.dir().join("src/bin"))
         .expect("cannot list the fixtures")
         .map(|entry| entry.expect("cannot list the fixtures").path())
@@ -395,20 +407,18 @@ fn check_clean_library(fixture: Fixture) {
 }
 
 #[test]
-#[cfg_attr(
-    quorvan_no_fixtures,
-    ignore = "the fixture crates are not in the published package"
-)]
 fn no_std_library_builds_without_a_diagnostic() {
+    if skipped_in_package("no_std_library_builds_without_a_diagnostic") {
+        return;
+    }
     check_clean_library(Fixture::NoStd);
 }
 
 #[test]
-#[cfg_attr(
-    quorvan_no_fixtures,
-    ignore = "the fixture crates are not in the published package"
-)]
 fn constant_items_have_their_types_and_values() {
+    if skipped_in_package("constant_items_have_their_types_and_values") {
+        return;
+    }
     check_clean_library(Fixture::ConstantItems);
 }
 

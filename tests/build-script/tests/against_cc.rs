@@ -96,21 +96,20 @@ fn every_form_of_a_variable_is_read_in_ccs_order() {
     for host in [LINUX, cross] {
         let t = host.triple;
         let u = t.replace('-', "_");
-        let kind = if host.triple == LINUX.triple {
-            "HOST"
-        } else {
-            "TARGET"
-        };
+        // A proc macro's build script is built for the host, so cargo's
+        // TARGET is its HOST, and cc reads the HOST_ forms (TARGET_ never).
         let flags = [
             (format!("CXXFLAGS_{t}"), s("-DFLAGS_TARGET")),
             (format!("CXXFLAGS_{u}"), s("-DFLAGS_TARGET_UNDERSCORED")),
-            (format!("{kind}_CXXFLAGS"), s("-DFLAGS_KIND")),
+            (s("HOST_CXXFLAGS"), s("-DFLAGS_HOST")),
+            (s("TARGET_CXXFLAGS"), s("-DFLAGS_NEVER_READ")),
             (s("CXXFLAGS"), s("-DFLAGS_PLAIN -DFLAGS_PLAIN_2")),
         ];
         let compilers = [
             (format!("CXX_{t}"), s("g++ -DCXX_TARGET")),
             (format!("CXX_{u}"), s("g++ -DCXX_TARGET_UNDERSCORED")),
-            (format!("{kind}_CXX"), s("g++ -DCXX_KIND")),
+            (s("HOST_CXX"), s("g++ -DCXX_HOST")),
+            (s("TARGET_CXX"), s("g++ -DCXX_NEVER_READ")),
             (s("CXX"), s("g++ -DCXX_PLAIN")),
         ];
         // Every flags form at once; the compiler forms from the most

@@ -19,9 +19,8 @@ use std::path::{Path, PathBuf};
 use std::process::Command;
 
 use common::*;
-// The names the included modules find in their parent, as in buildscript/.
-#[allow(unused_imports)]
-use text::{keep, var};
+// The name host.rs finds in its parent, as in buildscript/.
+use text::var;
 
 /// A small C++17 file that includes nothing, so any compiler mode builds it.
 fn header_free_source(dir: &Path) -> PathBuf {
@@ -49,20 +48,15 @@ fn assert_quiet(mut command: Command) {
     );
 }
 
-fn host(
-    os: &'static str,
-    env: &'static str,
-    vendor: &'static str,
-    arch: &'static str,
-) -> host::Host {
+fn host(os: &str, env: &str, vendor: &str, arch: &str) -> host::Host {
     host::Host {
-        triple: "",
-        os,
-        env,
-        vendor,
-        arch,
-        pointer_width: "64",
-        endian: "little",
+        triple: String::new(),
+        os: os.to_string(),
+        env: env.to_string(),
+        vendor: vendor.to_string(),
+        arch: arch.to_string(),
+        pointer_width: "64".to_string(),
+        endian: "little".to_string(),
     }
 }
 
@@ -95,7 +89,7 @@ fn gcc_and_clang_take_every_gnu_flag() {
         command
             .args(*extra)
             .args(flags::before_users(host, ""))
-            .args(flags::AFTER_USERS)
+            .args(flags::after_users(&[]).unwrap())
             .arg("-Werror");
         command
             .arg("-c")
@@ -191,6 +185,8 @@ fn a_standard_too_old_gives_one_error() {
         if compiler == "g++" {
             assert!(errors[0].contains("needs C++17"), "{compiler}:\n{stderr}");
         }
+        // A native build's flags: nothing of cross builds.
+        assert!(!stderr.contains("TARGET_"), "{compiler}:\n{stderr}");
     }
 }
 

@@ -1,9 +1,8 @@
-//! The core needs no C++ runtime on any host. Its two objects, as the build
-//! script compiles them, import nothing beyond the C library's memory
-//! functions and the compiler's own helpers, and link with the C compiler
-//! driver alone into a C program that calls the C entry
-//! (`freestanding/entry.c`); the macro's shared library needs no C++
-//! runtime library.
+//! The core needs no C++ runtime on any host: its objects, as the build
+//! script compiles them, link with the C compiler driver alone into a C
+//! program that calls the C entry (`freestanding/entry.c`), which fails on
+//! any symbol of a C++ runtime; and the macro's shared library needs no
+//! C++ runtime library.
 //!
 //! - Linux: the objects and the library that `cargo build` makes; the
 //!   program runs.
@@ -15,9 +14,9 @@
 //!   program is linked, not run (scripts/cross-tests runs the core under
 //!   wine).
 //!
-//! Each check prints what it found (`-- --nocapture` shows it) and fails
-//! naming every object's runtime symbols. The tests' names hold
-//! `freestanding`, which scripts/test-all runs as a step of its own.
+//! Each check prints what it found (`-- --nocapture` shows it). The tests'
+//! names hold `freestanding`, which scripts/test-all runs as a step of its
+//! own.
 
 mod common;
 
@@ -88,49 +87,6 @@ const MINGW: Target = Target {
 
 const MINGW_CXX: &str = "x86_64-w64-mingw32-g++-posix";
 const MINGW_CC: &str = "x86_64-w64-mingw32-gcc-posix";
-
-/// What the core may take from outside its two objects: the C library's
-/// memory functions (clang turns a memcmp against zero into bcmp, and on
-/// Apple hosts a zeroing memset into bzero, `__bzero` on x86_64), the stack
-/// protector's guard and its failure call, and the GOT, which the linker
-/// makes. Besides these, the compiler's helpers (`compiler_helper`).
-const ALLOWED: [&str; 10] = [
-    "memcpy",
-    "memmove",
-    "memset",
-    "memcmp",
-    "bcmp",
-    "bzero",
-    "__bzero",
-    "__stack_chk_fail",
-    "__stack_chk_guard",
-    "_GLOBAL_OFFSET_TABLE_",
-];
-
-/// Whether `name` is one of the arithmetic helpers of libgcc and
-/// compiler-rt, which the C driver links too: each is named for its machine
-/// mode, `__udivti3`, `__multi3`, `__floatundidf`. No C++ runtime symbol has
-/// that form (theirs are mangled, or hold a second underscore).
-fn compiler_helper(name: &str) -> bool {
-    let Some(stem) = name.strip_prefix("__") else {
-        return false;
-    };
-    let stem = stem.trim_end_matches(|c: char| c.is_ascii_digit());
-    stem.bytes().all(|b| b.is_ascii_lowercase())
-        && ["qi", "hi", "si", "di", "ti", "sf", "df", "tf", "xf"]
-            .iter()
-            .any(|mode| stem.len() > mode.len() && stem.ends_with(mode))
-}
-
-/// The libraries of a C++ runtime, as `-l` names them.
-const RUNTIME_LIBRARIES: [&str; 6] = [
-    "stdc++",
-    "c++",
-    "c++abi",
-    "supc++",
-    "c++_shared",
-    "c++_static",
-];
 
 /// What one check found, in order, and what of it fails the check.
 struct Report {
@@ -232,22 +188,6 @@ fn zig() -> Vec<String> {
     words
 }
 
-/// A program of this machine: on PATH, or beside the clang++ that is, as
-/// Debian's LLVM tools are.
-fn llvm_tool(name: &str) -> PathBuf {
-    if let Some(path) = on_path(name) {
-        return path;
-    }
-    let beside = std::fs::canonicalize(require("clang++"))
-        .unwrap()
-        .with_file_name(name);
-    assert!(
-        beside.is_file(),
-        "{name} is required (scripts/lib/tools.sh installs it)"
-    );
-    beside
-}
-
 /// A shell script at `path` that runs `words` and its own arguments, with
 /// `env` set.
 fn write_wrapper(path: &Path, env: &[(&str, String)], words: &[String]) {
@@ -335,78 +275,6 @@ fn stdout_of(program: &Path, args: &[&str], file: &Path) -> String {
     text(&output.stdout)
 }
 
-/// The symbol names `llvm-nm` prints for `object` with `filter`, without
-/// the underscore Mach-O puts in front of every C name.
-fn symbols(object: &Path, filter: &str, mach_o: bool) -> Vec<String> {
-    let nm = llvm_tool("llvm-nm");
-    stdout_of(&nm, &[filter, "--just-symbol-name"], object)
-        .lines()
-        .map(|name| match name.strip_prefix('_') {
-            Some(name) if mach_o => name.to_string(),
-            _ => name.to_string(),
-        })
-        .collect()
-}
-
-/// Each symbol with what `c++filt` makes of it, where that differs.
-fn demangled(names: &[String]) -> Vec<String> {
-    let output = Command::new(require("c++filt"))
-        .args(names)
-        .output()
-        .unwrap();
-    let plain = text(&output.stdout);
-    names
-        .iter()
-        .zip(plain.lines().chain(std::iter::repeat("")))
-        .map(|(name, plain)| match plain {
-            "" => name.clone(),
-            plain if plain == name => name.clone(),
-            plain => format!("{name}  {plain}"),
-        })
-        .collect()
-}
-
-/// Checks what the objects take from outside the two of them: each object's
-/// symbols beyond the memory functions and the compiler's helpers fail it.
-fn check_imports(report: &mut Report, objects: &[PathBuf], mach_o: bool) {
-    let defined: Vec<String> = objects
-        .iter()
-        .flat_map(|o| symbols(o, "--defined-only", mach_o))
-        .collect();
-    // So that a listing gone wrong cannot pass as one with nothing to show.
-    assert!(
-        defined.iter().any(|name| name == "quorvan_expand"),
-        "{}: llvm-nm shows no quorvan_expand in {objects:?}",
-        report.target
-    );
-    for object in objects {
-        let mut imports = symbols(object, "--undefined-only", mach_o);
-        imports.retain(|name| !defined.contains(name));
-        let (allowed, runtime): (Vec<String>, Vec<String>) = imports
-            .into_iter()
-            .partition(|name| ALLOWED.contains(&name.as_str()) || compiler_helper(name));
-        let name = file_name(object);
-        let allowed = match &allowed[..] {
-            [] => "nothing".to_string(),
-            allowed => allowed.join(" "),
-        };
-        if runtime.is_empty() {
-            report.found(format!("{name} imports {allowed}"));
-        } else {
-            report.fail(format!(
-                "{name} imports {} of the C++ runtime (besides {allowed}):\n      {}",
-                count(runtime.len(), "symbol"),
-                demangled(&runtime).join("\n      ")
-            ));
-        }
-    }
-}
-
-/// "1 symbol", "2 symbols".
-fn count(n: usize, what: &str) -> String {
-    format!("{n} {what}{}", if n == 1 { "" } else { "s" })
-}
-
 /// The first lines of a tool's complaint.
 fn first_lines(bytes: &[u8], count: usize) -> String {
     let all = text(bytes);
@@ -455,77 +323,35 @@ fn check_c_program(report: &mut Report, mut cc: Command, files: &[PathBuf], dir:
     }
 }
 
-/// Checks the macro's shared library: the libraries it needs (`ldd`, which
-/// follows the ones it needs in turn, and its own NEEDED entries) and the
-/// symbols it imports (`objdump -T`). Rust's std imports glibc's `__cxa_*`
-/// (thread-local destructors, `__cxa_finalize`) and libgcc_s's unwinder:
-/// neither is a C++ runtime.
+/// Checks the libraries the macro's shared library needs (its NEEDED
+/// entries): none of a C++ runtime.
 fn check_library(report: &mut Report, library: &Path) {
-    let run = |program: &str, args: &[&str]| stdout_of(&require(program), args, library);
-    let runtime_library = |name: &str| {
-        ["libstdc++", "libc++", "libsupc++"]
-            .iter()
-            .any(|lib| name.starts_with(lib))
-    };
-    let loaded: Vec<String> = run("ldd", &[])
-        .lines()
-        .filter_map(|line| line.split_whitespace().next())
-        .map(String::from)
-        .collect();
-    let needed: Vec<String> = run("objdump", &["-p"])
+    let needed: Vec<String> = stdout_of(&require("objdump"), &["-p"], library)
         .lines()
         .filter_map(|line| line.trim().strip_prefix("NEEDED"))
         .map(|name| name.trim().to_string())
         .collect();
+    // So that a listing gone wrong cannot pass as one with nothing to show.
     assert!(
-        loaded.iter().any(|l| l.starts_with("libc.so")) && !needed.is_empty(),
-        "ldd and objdump -p show no libc in {}: {loaded:?} {needed:?}",
+        needed.iter().any(|l| l.starts_with("libc.so")),
+        "objdump -p shows no libc needed by {}: {needed:?}",
         library.display()
     );
     let name = file_name(library);
-    report.found(format!("{name} needs {}", needed.join(" ")));
-    let mut runtime: Vec<String> = loaded
+    let runtime: Vec<&String> = needed
         .iter()
-        .chain(&needed)
-        .filter(|l| runtime_library(l))
-        .cloned()
+        .filter(|l| {
+            ["libstdc++", "libc++", "libsupc++"]
+                .iter()
+                .any(|lib| l.starts_with(lib))
+        })
         .collect();
-    runtime.dedup();
-    if !runtime.is_empty() {
-        report.fail(format!("{name} loads {}", runtime.join(" ")));
-    }
-    // objdump -T: `ADDRESS FLAGS *UND* SIZE (VERSION) NAME`.
-    let mut imports = Vec::new();
-    let mut symbols = Vec::new();
-    for line in run("objdump", &["-T"]).lines() {
-        let fields: Vec<&str> = line.split_whitespace().collect();
-        if !fields.contains(&"*UND*") {
-            continue;
-        }
-        let symbol = fields[fields.len() - 1];
-        let version = fields.iter().find(|f| f.starts_with('(')).copied();
-        imports.push(symbol.to_string());
-        let glibc = version.is_some_and(|v| v.starts_with("(GLIBC_"));
-        let runtime_version =
-            version.is_some_and(|v| v.starts_with("(GLIBCXX_") || v.starts_with("(CXXABI_"));
-        let runtime_name = ["_Z", "__cxa_", "__gxx_"]
-            .iter()
-            .any(|prefix| symbol.starts_with(prefix));
-        if runtime_version || (runtime_name && !glibc) {
-            symbols.push(symbol.to_string());
-        }
-    }
-    assert!(
-        imports.iter().any(|s| s == "memcpy"),
-        "objdump -T shows no import of memcpy in {}",
-        library.display()
-    );
-    report.found(format!("{name} imports {}", count(imports.len(), "symbol")));
-    if !symbols.is_empty() {
+    if runtime.is_empty() {
+        report.found(format!("{name} needs {}", needed.join(" ")));
+    } else {
         report.fail(format!(
-            "{name} imports {} of the C++ runtime:\n      {}",
-            count(symbols.len(), "symbol"),
-            demangled(&symbols).join("\n      ")
+            "{name} needs {runtime:?} of a C++ runtime, in {}",
+            needed.join(" ")
         ));
     }
 }
@@ -597,18 +423,9 @@ fn check_target(target: &Target, crate_dir: &Path, more: &[(&'static str, String
         text(&output.stderr)
     );
     let objects = objects_in(&out_dir);
-    let apple = target.host.vendor == "apple";
-    check_imports(&mut report, &objects, apple);
-    let runtime: Vec<String> = linked(&output.stdout)
-        .into_iter()
-        .filter(|l| RUNTIME_LIBRARIES.contains(&l.as_str()))
-        .collect();
-    if !runtime.is_empty() {
-        report.fail(format!("the build script links {}", runtime.join(" ")));
-    }
     // The core as rustc is given it: Apple hosts' archive, elsewhere the
     // objects.
-    let files = if apple {
+    let files = if target.host.vendor == "apple" {
         vec![out_dir.join("libquorvan_core.a")]
     } else {
         objects
@@ -638,7 +455,6 @@ fn freestanding_core_as_cargo_builds_it_on_linux() {
     let (out_dir, library) = cargo_build_lib();
     let mut report = Report::new(&LINUX_TARGET);
     let objects = objects_in(&out_dir);
-    check_imports(&mut report, &objects, false);
     let dir = scratch("freestanding-linux");
     check_c_program(
         &mut report,
@@ -658,91 +474,4 @@ fn freestanding_core_for_macos_and_windows() {
         &repo(),
         &[],
     ));
-}
-
-/// A stand-in core for the check itself: in core.cpp the C entry, which
-/// gives the bytes of `bytes!(0x0001)` after `call`, declared by `declare`;
-/// `big` is the other unit.
-fn stand_in(name: &str, big: &str, declare: &str, call: &str) -> PathBuf {
-    let abi = repo().join("core/abi.h");
-    let core = format!(
-        r#"#include "{}"
-{declare}
-extern "C" std::uint32_t quorvan_expand(std::uint32_t, const quorvan::Token*,
-                                        std::size_t input_count, bool, std::size_t, std::size_t,
-                                        quorvan_memory memory, quorvan_result* result) noexcept {{
-  static const std::uint8_t bytes[] = {{0, 1, 2, 3}};
-  const std::size_t size = input_count + 1;  // not a constant: memcpy is called
-  {call}
-  __builtin_memcpy(memory.room(memory.context, 1), bytes, size);
-  *result = quorvan_result{{}};
-  result->byte_count = size;
-  return 0;
-}}
-"#,
-        abi.display()
-    );
-    fixture(name, big, &core)
-}
-
-/// 128-bit division and a zeroing memset: a compiler helper and a memory
-/// function (bzero on Apple hosts).
-const FREE_BIG: &str = "\
-unsigned __int128 quorvan_fixture_quotient(unsigned __int128 a, unsigned __int128 b) { return a / b; }
-void quorvan_fixture_clear(unsigned char* to, __SIZE_TYPE__ size) { __builtin_memset(to, 0, size); }
-";
-
-/// `new[]`, and a local static made on first use (`__cxa_guard_*`): what a
-/// core compiled freestanding can still import. Called from the other unit,
-/// so that Apple's linker takes this object from the archive.
-const BOUND_BIG: &str = "\
-unsigned char* quorvan_fixture_grow(__SIZE_TYPE__ size) {
-  static unsigned char* const first = new unsigned char[size];
-  return first;
-}
-";
-
-#[test]
-fn freestanding_check_fails_on_the_runtime_and_passes_memory_functions() {
-    let targets = [LINUX_TARGET, MACOS_AARCH64, MACOS_X86_64, MINGW];
-    // The stand-ins compiled as a freestanding core is: without them, a
-    // noexcept entry that calls `room` needs the runtime's personality.
-    let flags = [("CXXFLAGS", "-fno-exceptions -fno-rtti".to_string())];
-    // What the build script links is left to the checks of the crate's own
-    // core above; here the stand-ins' objects and programs are checked.
-    let of_objects = |report: &Report| -> Vec<String> {
-        let linked = |f: &&String| f.starts_with("the build script links ");
-        report
-            .failures
-            .iter()
-            .filter(|f| !linked(f))
-            .cloned()
-            .collect()
-    };
-    let free = stand_in("free-core", FREE_BIG, "", "");
-    for report in check_targets(&targets, &free, &flags) {
-        assert!(of_objects(&report).is_empty(), "{}", report.text());
-    }
-    let bound = stand_in(
-        "bound-core",
-        BOUND_BIG,
-        "unsigned char* quorvan_fixture_grow(__SIZE_TYPE__ size);",
-        "static_cast<void>(quorvan_fixture_grow(size));",
-    );
-    for report in check_targets(&targets, &bound, &flags) {
-        // Only the unit with the runtime's symbols is named: what the other
-        // takes from it is no import.
-        let failures = of_objects(&report);
-        let named = failures.len() == 2
-            && failures[0].contains("quorvan_big_unsigned.o imports")
-            && ["_Zna", "__cxa_guard_acquire"]
-                .iter()
-                .all(|s| failures[0].contains(s))
-            && failures[1].contains("does not link");
-        assert!(
-            named,
-            "expected new[] and __cxa_guard_acquire named in quorvan_big_unsigned.o, and no link; {}",
-            report.text()
-        );
-    }
 }

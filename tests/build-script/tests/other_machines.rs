@@ -30,42 +30,62 @@ fn failure(vars: &[(&str, String)]) -> String {
 
 #[test]
 fn a_compiler_for_another_machine_stops_the_build_with_the_fix() {
-    // variable | compiler | the machine the line names | the fix
-    let cases = [
+    let plain_cxx = format!("{FIX} (a plain CXX is the compiler of a cross build's target too)");
+    let plain_cxxflags =
+        "CXXFLAGS reaches the host's C++ too: in a cross build, the target's flags go in \
+         TARGET_CXXFLAGS";
+    // variables | the machine the line names | the fix
+    type Case<'a> = (&'a [(&'a str, &'a str)], &'a str, &'a str);
+    let cases: [Case; 6] = [
         (
-            "CXX",
-            "aarch64-linux-gnu-g++",
+            &[("CXX", "aarch64-linux-gnu-g++")],
             "aarch64 (64-bit little-endian ELF)",
-            FIX,
+            &plain_cxx,
         ),
         (
-            "CXX",
-            "s390x-linux-gnu-g++",
+            &[("CXX", "s390x-linux-gnu-g++")],
             "s390x (64-bit big-endian ELF)",
-            FIX,
+            &plain_cxx,
         ),
         (
-            "CXX",
-            "i686-linux-gnu-g++",
+            &[("CXX", "i686-linux-gnu-g++")],
             "x86 (32-bit little-endian ELF)",
-            FIX,
+            &plain_cxx,
+        ),
+        // COFF has no magic number: its machine names it on any host.
+        (
+            &[("CXX", "x86_64-w64-mingw32-g++-posix")],
+            "x86_64 (COFF)",
+            &plain_cxx,
         ),
         (
-            "HOST_CXX",
-            "aarch64-linux-gnu-g++",
+            &[("HOST_CXX", "aarch64-linux-gnu-g++")],
             "aarch64 (64-bit little-endian ELF)",
             "set HOST_CXX to a compiler for x86_64-unknown-linux-gnu",
         ),
+        // The host's compiler, and flags for another machine.
+        (
+            &[("HOST_CXX", "g++"), ("CXXFLAGS", "-m32")],
+            "x86 (32-bit little-endian ELF)",
+            plain_cxxflags,
+        ),
     ];
-    for (name, cxx, builds_for, fix) in cases {
-        require(cxx);
-        let stderr = failure(&[(name, cxx.to_string())]);
-        let expected =
-            format!("error: {name}={cxx} builds objects for {builds_for}, but {NEEDED}: {fix}");
+    for (vars, builds_for, fix) in cases {
+        require(vars[0].1);
+        let vars: Vec<(&str, String)> = vars.iter().map(|(n, v)| (*n, v.to_string())).collect();
+        let stderr = failure(&vars);
+        let mut by = String::new();
+        for (name, value) in &vars {
+            by += &format!(
+                "{}{name}={value}",
+                if by.is_empty() { "" } else { " with " }
+            );
+        }
+        let expected = format!("error: {by} builds objects for {builds_for}, but {NEEDED}: {fix}");
         let lines: Vec<&str> = stderr.lines().collect();
         assert!(
-            lines.len() == 1 && lines[0].starts_with(&expected),
-            "{name}={cxx}: expected one line starting\n{expected}\nin:\n{stderr}"
+            lines.len() == 1 && lines[0] == expected,
+            "{vars:?}: expected the one line\n{expected}\nin:\n{stderr}"
         );
     }
 }
@@ -73,18 +93,46 @@ fn a_compiler_for_another_machine_stops_the_build_with_the_fix() {
 #[test]
 fn flags_for_another_machine_are_named_with_where_they_came_from() {
     let target_cpu = "-mcpu=cortex-a72";
-    // variable | whether the line says HOST_CXXFLAGS sets the host's alone
-    for (name, shared) in [("CXXFLAGS", true), ("HOST_CXXFLAGS", false)] {
-        let stderr = failure(&[("CXX", "g++".to_string()), (name, target_cpu.to_string())]);
+    let advice = "; CXXFLAGS reaches the host's C++ too: in a cross build, the target's flags go \
+                  in TARGET_CXXFLAGS";
+    let s = String::from;
+    // variables | the variables the line names | whether it ends in the
+    // advice. The forms add up, so a host's own form beside the plain one
+    // does not help (a plain CXXFLAGS that the compiler takes, with which
+    // the core fails, gets no advice: compilers.rs).
+    type Case<'a> = (Vec<(&'a str, String)>, String, bool);
+    let cases: [Case; 3] = [
+        (
+            vec![("CXX", s("g++")), ("CXXFLAGS", s(target_cpu))],
+            format!("CXX=g++, CXXFLAGS={target_cpu}"),
+            true,
+        ),
+        (
+            vec![("CXX", s("g++")), ("HOST_CXXFLAGS", s(target_cpu))],
+            format!("CXX=g++, HOST_CXXFLAGS={target_cpu}"),
+            false,
+        ),
+        (
+            vec![
+                ("CXX", s("g++")),
+                ("HOST_CXXFLAGS", s("-O2")),
+                ("CXXFLAGS", s(target_cpu)),
+            ],
+            format!("CXX=g++, CXXFLAGS={target_cpu}, HOST_CXXFLAGS=-O2"),
+            true,
+        ),
+    ];
+    for (vars, named, advised) in cases {
+        let stderr = failure(&vars);
         let ours = stderr.lines().last().unwrap_or_default();
-        let named = ours.starts_with("error: `g++ ")
-            && ours.contains(&format!("` failed (with CXX=g++, {name}={target_cpu})"));
-        let advice = "; CXXFLAGS reaches the host's C++ too in a cross build: HOST_CXXFLAGS sets \
-                      the host's flags alone, TARGET_CXXFLAGS the target's";
+        let names =
+            ours.starts_with("error: `g++ ") && ours.contains(&format!("` failed (with {named})"));
         assert!(
-            named && ours.ends_with(advice) == shared,
-            "{name}={target_cpu}: the last line names the variable, {}:\n{stderr}",
-            if shared {
+            names
+                && ours.ends_with(advice) == advised
+                && !ours[..ours.len() - advice.len()].contains("TARGET_"),
+            "{vars:?}: the last line names {named}, {}:\n{stderr}",
+            if advised {
                 "then the advice"
             } else {
                 "without the advice"

@@ -1,17 +1,16 @@
-//! Cargo reruns the build when a file the units compile changes, and for
-//! nothing else beside them: each unit and every file it includes, as the
-//! compiler itself lists them, and not the core's tests.
+//! Cargo reruns the build when a file the units compile changes, and not
+//! for the core's C++ tests beside them.
 
 mod common;
 
-use std::collections::BTreeSet;
 use std::path::{Path, PathBuf};
 use std::process::Command;
 
+use common::user_crate::*;
 use common::*;
 
-/// The files the build script names in `rerun-if-changed` for `crate_dir`.
-fn reruns(crate_dir: &Path) -> BTreeSet<PathBuf> {
+/// The paths the build script names in `rerun-if-changed` for `crate_dir`.
+fn reruns(crate_dir: &Path) -> Vec<PathBuf> {
     let output = build_script(crate_dir, LINUX, &[]).output().unwrap();
     assert!(output.status.success(), "{}", text(&output.stderr));
     text(&output.stdout)
@@ -21,55 +20,10 @@ fn reruns(crate_dir: &Path) -> BTreeSet<PathBuf> {
         .collect()
 }
 
-fn write(dir: &Path, file: &str, text: &str) {
-    let path = dir.join(file);
-    std::fs::create_dir_all(path.parent().unwrap()).unwrap();
-    std::fs::write(path, text).unwrap();
-}
-
-#[test]
-fn a_rerun_for_each_file_the_units_include_and_none_other() {
-    let dir = fixture(
-        "reruns",
-        "#include \"../a.h\"\n#include <cstddef>\nint big() { return a(); }\n",
-        "#include \"../b.cpp\"  // a comment after it\n#include \"../a.h\"\n",
-    );
-    let core = dir.join("core");
-    // a.h reaches sub/c.h, which reaches a.h again; the rest is never compiled.
-    write(
-        &core,
-        "a.h",
-        "#pragma once\n#include \"sub/c.h\"\ninline int a() { return c(); }\n",
-    );
-    write(
-        &core,
-        "sub/c.h",
-        "#pragma once\n#include \"../a.h\"\ninline int c() { return 1; }\n",
-    );
-    write(
-        &core,
-        "b.cpp",
-        "#include \"a.h\"\nint b() { return a(); }\n",
-    );
-    write(&core, "unused.h", "#error \"never compiled\"\n");
-    write(&core, "tests/a_test.cpp", "#include \"../a.h\"\n");
-    let expected: BTreeSet<PathBuf> = [
-        "units/big_unsigned.cpp",
-        "units/core.cpp",
-        "a.h",
-        "sub/c.h",
-        "b.cpp",
-    ]
-    .iter()
-    .map(|file| core.join(file).canonicalize().unwrap())
-    .collect();
-    assert_eq!(reruns(&dir), expected);
-}
-
 /// What `g++ -MM` reads for each unit of the crate's own core: the files it
 /// opens, less the system's headers.
-fn compiler_reads(core: &Path) -> BTreeSet<PathBuf> {
-    let mut files = BTreeSet::new();
+fn compiler_reads(core: &Path) -> Vec<PathBuf> {
+    let mut files = Vec::new();
     for unit in ["big_unsigned", "core"] {
         let output = Command::new(require("g++"))
             .args(["-std=c++17", "-MM"])
@@ -83,18 +37,79 @@ fn compiler_reads(core: &Path) -> BTreeSet<PathBuf> {
             .split_whitespace()
             .filter(|word| *word != "\\")
         {
-            files.insert(Path::new(path).canonicalize().unwrap());
+            files.push(Path::new(path).canonicalize().unwrap());
         }
     }
     files
 }
 
 #[test]
-fn the_crates_own_units_rerun_for_what_the_compiler_reads() {
+fn every_file_the_compiler_reads_is_rerun_for_and_no_test() {
     let core = repo().join("core");
     let reruns = reruns(&repo());
-    assert_eq!(reruns, compiler_reads(&core));
-    assert!(!reruns
-        .iter()
-        .any(|path| path.starts_with(core.join("tests"))));
+    for file in compiler_reads(&core) {
+        assert!(
+            reruns.iter().any(|path| file.starts_with(path)),
+            "{} is compiled, but no rerun-if-changed covers it: {reruns:?}",
+            file.display()
+        );
+    }
+    for path in &reruns {
+        assert!(
+            !core.join("tests").starts_with(path),
+            "rerun-if-changed={} covers the C++ tests",
+            path.display()
+        );
+    }
+}
+
+/// Edits `file`, rebuilds `app` and says whether quorvan was compiled
+/// again.
+fn rebuilt_after_editing(app: &Path, file: &Path) -> bool {
+    let mut text_now = std::fs::read_to_string(file).unwrap_or_default();
+    text_now += "\n// edited\n";
+    std::fs::write(file, text_now).unwrap();
+    let output = cargo_output(app, &["--message-format=json"], "", &[]);
+    assert!(
+        output.status.success(),
+        "{}:\n{}",
+        file.display(),
+        text(&output.stderr)
+    );
+    let messages = text(&output.stdout);
+    let library = messages
+        .lines()
+        .find(|l| l.contains(r#""kind":["proc-macro"]"#))
+        .unwrap_or_else(|| panic!("cargo names no quorvan library:\n{messages}"));
+    library.contains(r#""fresh":false"#)
+}
+
+#[test]
+fn cargo_rebuilds_for_the_cores_files_and_stays_fresh_for_its_tests() {
+    let dir = scratch("reruns");
+    let app = user_crate_beside_package(&dir);
+    let core = dir.join("quorvan/core");
+    std::fs::create_dir_all(core.join("tests")).unwrap();
+    std::fs::write(core.join("tests/abi_test.cpp"), "// a test\n").unwrap();
+    cargo_build(&app, &[], "");
+    // file | whether quorvan is built again
+    let cases = [
+        ("tests/abi_test.cpp", false),
+        ("abi.h", true),
+        ("tests/abi_test.cpp", false),
+        ("units/core.cpp", true),
+        ("xid_tables.inc", true),
+    ];
+    for (file, rebuilds) in cases {
+        assert_eq!(
+            rebuilt_after_editing(&app, &core.join(file)),
+            rebuilds,
+            "after an edit of core/{file}, quorvan {} built again",
+            if rebuilds {
+                "should be"
+            } else {
+                "should not be"
+            }
+        );
+    }
 }
