@@ -101,7 +101,7 @@ inline Record* enter(std::uintptr_t page, std::size_t words, const char* what) n
 
 class GuardedWords {
  public:
-  // `what`, a string constant, names the block in the report of a fault.
+  // `what`, which must outlive the block, names it in the report of a fault.
   GuardedWords(std::size_t words, const char* what) : words_(words) {
     static const bool installed = guard_page::install_fault_report();
     (void)installed;

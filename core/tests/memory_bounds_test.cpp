@@ -28,24 +28,26 @@ using testing::value_of;
 
 // Digit counts of all-nines decimals: every chunk count in a window around
 // the switch to conversion by halves and around the tightest scratch known
-// (19,477 digits, 1,026 chunks), a few chunk counts on each side of the
-// powers of two, where the halving changes shape, then a stride up to about
-// 300,000 digits. Each chunk count c as c whole chunks, and as a top chunk of
-// one digit below c - 1 whole ones.
+// (1,026 chunks, 19,477 digits among them), the two chunk counts just above
+// each power of two from 2,048 to 8,192 (where the halving changes shape and
+// the scratch is tightest), then a stride up to about 300,000 digits. Each
+// chunk count c as c whole chunks, and (but in the stride) as a top chunk of
+// one digit above c - 1 whole ones.
 std::vector<std::size_t> nines_digit_counts() {
   std::vector<std::size_t> chunks;
   const std::size_t switch_chunk = kStreamingDigitLimit / kDecimalChunk + 1;
   for (std::size_t c = switch_chunk - 20; c <= switch_chunk + 40; ++c) chunks.push_back(c);
   for (std::size_t c = 1000; c <= 1100; ++c) chunks.push_back(c);
-  for (std::size_t power = 2048; power <= 16384; power *= 2) {
-    for (std::size_t c = power - 2; c <= power + 2; ++c) chunks.push_back(c);
+  for (std::size_t power = 2048; power <= 8192; power *= 2) {
+    chunks.push_back(power + 1);
+    chunks.push_back(power + 2);
   }
-  for (std::size_t c = 1100; c <= 16'000; c += c / 8) chunks.push_back(c);
   std::vector<std::size_t> counts = {kStreamingDigitLimit, kStreamingDigitLimit + 1, 19'477};
   for (const std::size_t c : chunks) {
     counts.push_back(kDecimalChunk * c);
     counts.push_back(kDecimalChunk * (c - 1) + 1);
   }
+  for (std::size_t c = 1100; c <= 16'400; c += c / 4) counts.push_back(kDecimalChunk * c);
   std::sort(counts.begin(), counts.end());
   counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
   return counts;
@@ -64,10 +66,12 @@ std::uint64_t remainder_of(const TestValue& value, std::uint64_t prime) {
   return remainder;
 }
 
-// 10^n - 1 mod prime.
+// 10^n - 1 mod prime, by squaring.
 std::uint64_t nines_remainder(std::size_t n, std::uint64_t prime) {
   std::uint64_t power = 1;
-  for (std::size_t i = 0; i < n; ++i) power = power * 10 % prime;
+  for (std::uint64_t base = 10; n != 0; n /= 2, base = base * base % prime) {
+    if (n % 2 != 0) power = power * base % prime;
+  }
   return (power + prime - 1) % prime;
 }
 

@@ -42,8 +42,13 @@ inline TestValue value_of(TextView digits, unsigned radix) {
   std::size_t count = 0;
   for (const char c : digits) count += c != '_' ? 1 : 0;
   const DigitsNeed need = digits_need(radix, count);
-  const GuardedWords limbs(need.limbs, "the value's limbs");
-  const GuardedWords scratch(need.scratch, "the conversion's scratch");
+  char limbs_name[64];
+  char scratch_name[64];
+  std::snprintf(limbs_name, sizeof limbs_name, "the limbs of %zu digits of radix %u", count, radix);
+  std::snprintf(scratch_name, sizeof scratch_name, "the scratch of %zu digits of radix %u", count,
+                radix);
+  const GuardedWords limbs(need.limbs, limbs_name);
+  const GuardedWords scratch(need.scratch, scratch_name);
   const BigUnsigned value = from_digits(digits, radix, count, limbs.data(), scratch.data());
   if (!limbs.guards_intact() || !scratch.guards_intact()) {
     std::fprintf(stderr, "%zu digits of radix %u: the conversion wrote past its room\n", count,
