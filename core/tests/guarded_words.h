@@ -87,8 +87,8 @@ inline bool install_fault_report() noexcept {
 
 inline Record* enter(std::uintptr_t page, std::size_t words, const char* what) noexcept {
   for (Record& record : records) {
-    std::uintptr_t free = 0;
-    if (!record.page.compare_exchange_strong(free, 1)) continue;
+    std::uintptr_t empty = 0;
+    if (!record.page.compare_exchange_strong(empty, 1)) continue;
     record.words.store(words);
     record.what.store(what);
     record.page.store(page);
