@@ -1,7 +1,6 @@
 // Big integers for tests and fuzz oracles: the core's conversion from
-// digits, run in memory of the test's own, sized as digits_need says, with
-// guard words after each part that must come back untouched, and the value
-// kept.
+// digits, run in memory of the test's own, sized as digits_need says and
+// guarded as the expansions' memory is, and the value kept.
 #ifndef QUORVAN_TESTS_VALUE_H
 #define QUORVAN_TESTS_VALUE_H
 
@@ -12,9 +11,9 @@
 #include <vector>
 
 #include "big_unsigned.h"
+#include "guarded_words.h"
 #include "integer_text.h"
 #include "limbs.h"
-#include "test_memory.h"
 #include "view.h"
 
 namespace quorvan::testing {
@@ -35,22 +34,28 @@ struct TestValue {
 };
 
 // The value of `digits` in `radix`, which must be as the integer rule finds
-// them: digits of the radix and `_` only, at least one digit. Aborts, saying
-// so, when the conversion wrote past the room it was given.
+// them: digits of the radix and `_` only, at least one digit. The limbs and
+// the scratch are blocks of their own, each ending where writing stops being
+// allowed (guarded_words.h); where that is guard words, aborts, saying so,
+// when the conversion wrote past either.
 inline TestValue value_of(TextView digits, unsigned radix) {
   std::size_t count = 0;
   for (const char c : digits) count += c != '_' ? 1 : 0;
   const DigitsNeed need = digits_need(radix, count);
-  std::vector<Limb> limbs(need.limbs + kGuardWords, kGuard);
-  std::vector<Limb> scratch(need.scratch + kGuardWords, kGuard);
+  char limbs_name[64];
+  char scratch_name[64];
+  std::snprintf(limbs_name, sizeof limbs_name, "the limbs of %zu digits of radix %u", count, radix);
+  std::snprintf(scratch_name, sizeof scratch_name, "the scratch of %zu digits of radix %u", count,
+                radix);
+  const GuardedWords limbs(need.limbs, limbs_name);
+  const GuardedWords scratch(need.scratch, scratch_name);
   const BigUnsigned value = from_digits(digits, radix, count, limbs.data(), scratch.data());
-  if (!guards_intact(limbs.data() + need.limbs) || !guards_intact(scratch.data() + need.scratch)) {
+  if (!limbs.guards_intact() || !scratch.guards_intact()) {
     std::fprintf(stderr, "%zu digits of radix %u: the conversion wrote past its room\n", count,
                  radix);
     std::abort();
   }
-  limbs.resize(value.size);
-  return TestValue{limbs};
+  return TestValue{std::vector<Limb>(value.limbs, value.limbs + value.size)};
 }
 
 // The value of a literal's digits as the integer rule wrote them down.

@@ -1,0 +1,137 @@
+// The memory an expansion asks for, swept where it is tightest: the largest
+// value of each size, in memory that ends where writing stops being allowed
+// (guarded_words.h), so that a size formula one word short faults at the
+// write, and each value checked besides.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "abi.h"
+#include "big_unsigned.h"
+#include "expansion.h"
+#include "limbs.h"
+#include "test_memory.h"
+#include "token_builders.h"
+#include "value.h"
+
+namespace quorvan {
+namespace {
+
+using testing::single_literal;
+using testing::TestMemory;
+using testing::TestValue;
+using testing::value_of;
+
+// Digit counts of all-nines decimals: every chunk count in a window around
+// the switch to conversion by halves and around the tightest scratch known
+// (1,026 chunks, 19,477 digits among them), the two chunk counts just above
+// each power of two from 2,048 to 8,192 (where the halving changes shape and
+// the scratch is tightest), then a stride up to about 300,000 digits. Each
+// chunk count c as c whole chunks, and (but in the stride) as a top chunk of
+// one digit above c - 1 whole ones.
+std::vector<std::size_t> nines_digit_counts() {
+  std::vector<std::size_t> chunks;
+  const std::size_t switch_chunk = kStreamingDigitLimit / kDecimalChunk + 1;
+  for (std::size_t c = switch_chunk - 20; c <= switch_chunk + 40; ++c) chunks.push_back(c);
+  for (std::size_t c = 1000; c <= 1100; ++c) chunks.push_back(c);
+  for (std::size_t power = 2048; power <= 8192; power *= 2) {
+    chunks.push_back(power + 1);
+    chunks.push_back(power + 2);
+  }
+  std::vector<std::size_t> counts = {kStreamingDigitLimit, kStreamingDigitLimit + 1, 19'477};
+  for (const std::size_t c : chunks) {
+    counts.push_back(kDecimalChunk * c);
+    counts.push_back(kDecimalChunk * (c - 1) + 1);
+  }
+  for (std::size_t c = 1100; c <= 16'400; c += c / 4) counts.push_back(kDecimalChunk * c);
+  std::sort(counts.begin(), counts.end());
+  counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+  return counts;
+}
+
+// Fingerprints of a value: its remainders by primes below 2^32, so that
+// each step of the check fits a 64-bit word.
+constexpr std::uint64_t kPrimes[] = {4'294'967'291u, 4'294'967'279u, 4'294'967'231u};
+
+std::uint64_t remainder_of(const TestValue& value, std::uint64_t prime) {
+  std::uint64_t word = (~std::uint64_t{0} % prime + 1) % prime;  // 2^64 mod prime
+  std::uint64_t remainder = 0;
+  for (std::size_t i = value.limbs.size(); i-- > 0;) {
+    remainder = (remainder * word % prime + value.limbs[i] % prime) % prime;
+  }
+  return remainder;
+}
+
+// 10^n - 1 mod prime, by squaring.
+std::uint64_t nines_remainder(std::size_t n, std::uint64_t prime) {
+  std::uint64_t power = 1;
+  for (std::uint64_t base = 10; n != 0; n /= 2, base = base * base % prime) {
+    if (n % 2 != 0) power = power * base % prime;
+  }
+  return (power + prime - 1) % prime;
+}
+
+// The n low bits of 10^n - 1 are ones (it is 2^n 5^n - 1), and bit n is
+// zero, 5^n - 1 being even.
+bool low_bits_are_those_of_nines(const TestValue& value, std::size_t n) {
+  for (std::size_t bit = 0; bit <= n; ++bit) {
+    const std::size_t limb = bit / 64;
+    const bool set = limb < value.limbs.size() && ((value.limbs[limb] >> (bit % 64)) & 1) != 0;
+    if (set != (bit < n)) return false;
+  }
+  return true;
+}
+
+TEST(MemoryBounds, AllNinesDecimalsFitTheirLimbsAndScratch) {
+  for (const std::size_t n : nines_digit_counts()) {
+    const TestValue value = value_of(std::string(n, '9'), 10);
+    EXPECT_LE(value.limbs.size(), digits_need(10, n).limbs) << n << " nines";
+    EXPECT_TRUE(low_bits_are_those_of_nines(value, n)) << n << " nines";
+    for (const std::uint64_t prime : kPrimes) {
+      EXPECT_EQ(remainder_of(value, prime), nines_remainder(n, prime))
+          << n << " nines, remainder by " << prime;
+    }
+  }
+}
+
+// 2^bits - 1 as bytes: the fewest that hold it, all 0xff but the top one.
+std::vector<std::uint8_t> all_ones_bytes(std::size_t bits) {
+  std::vector<std::uint8_t> bytes((bits + 7) / 8, 0xff);
+  if (bits % 8 != 0) bytes[0] = static_cast<std::uint8_t>(0xff >> (8 - bits % 8));
+  return bytes;
+}
+
+// Every digit count through five limbs' worth of binary digits and past 64
+// hex and octal digits by as many limbs or more, through both macros, so the
+// array's bytes at the start of the block and the value's limbs after them
+// meet the block's end in turn. All ones is the widest value of each count,
+// and, each digit fixing its bits, both macros give it the same bytes.
+TEST(MemoryBounds, AllOnesExpansionsFitTheirMemory) {
+  struct Form {
+    const char* prefix;
+    char digit;
+    std::size_t bits;  // a digit's
+  };
+  const Form forms[] = {{"0b", '1', 1}, {"0o", '7', 3}, {"0x", 'f', 4}};
+  for (const Form& form : forms) {
+    for (std::size_t n = 1; n <= 320; ++n) {
+      const std::string text = form.prefix + std::string(n, form.digit);
+      const auto stream = single_literal(text);
+      for (const quorvan_macro macro : {QUORVAN_BYTES, QUORVAN_BYTESMIN}) {
+        TestMemory memory;
+        const Expansion expansion = expand(macro, stream.view(), false, memory.source());
+        ASSERT_EQ(expansion.status, Status::Bytes) << text << ", macro " << macro;
+        EXPECT_EQ(std::vector<std::uint8_t>(expansion.bytes.begin(), expansion.bytes.end()),
+                  all_ones_bytes(n * form.bits))
+            << text << ", macro " << macro;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvan
