@@ -19,7 +19,7 @@ impl Setting {
     /// host's triple (each with a `_`), rather than the plain one, which a
     /// cross build also gives to the target's C++.
     pub fn for_host_alone(&self) -> bool {
-        self.name.contains('_')
+        self.name.as_bytes().contains(&b'_')
     }
 }
 

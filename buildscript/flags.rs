@@ -11,7 +11,7 @@ const SHARED: &str = include_str!("core_flags.txt");
 /// empty when unset.
 pub fn before_users(host: &Host, deployment_target: &str) -> Vec<String> {
     let mut flags = Vec::new();
-    for line in SHARED.lines() {
+    for line in SHARED.split('\n') {
         if line.starts_with('-') {
             flags.push(String::from(line));
         }
@@ -73,7 +73,7 @@ pub fn after_users(users: &[&str]) -> Result<Vec<String>, &'static str> {
         }
         for (flag, undone_by) in &UNDONE {
             // The flag itself, or with its value (`-fsanitize=address`).
-            if let Some(rest) = word.strip_prefix(flag) {
+            if let Some(rest) = word.strip_prefix(*flag) {
                 if rest.is_empty() || rest.starts_with('=') {
                     undo = String::from(*undone_by);
                 }

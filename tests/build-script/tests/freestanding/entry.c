@@ -22,7 +22,7 @@ struct expanded {
 // ---- "End of what depends on the ABI".
 
 struct quorvan_token {
-  uint8_t kind;  // 4: a literal
+  uint8_t kind;  // 3: a literal
   uint8_t delimiter;
   uint8_t reserved[2];
   uint32_t ch;
@@ -63,7 +63,7 @@ static uint64_t* give_room(void* context, size_t words) {
 // Runs macro 0, `bytes!`, on the one literal token `text`.
 static struct expanded expand(const char* text) {
   static struct room room;
-  struct quorvan_token literal = {4, 3, {0, 0}, 0, 1, 1, text, strlen(text)};
+  struct quorvan_token literal = {3, 3, {0, 0}, 0, 1, 1, text, strlen(text)};
   struct quorvan_memory memory = {&room, give_room};
   struct quorvan_result result = {NULL, 0, 0, 0};
   struct expanded expanded = {0, (const uint8_t*)room.words, 0, "", 0};
