@@ -69,6 +69,13 @@ fn compile(cargo: &mut Cargo, host: &Host, units: &[String]) -> Result<(), Strin
         }
     }
     let users_flags = cargo.forms("CXXFLAGS");
+    let mut settings = compiler.settings();
+    for setting in &users_flags {
+        settings.push(setting.clone());
+    }
+    // Whether the plain `CXXFLAGS` is among them, which a cross build gives
+    // the target's C++ too.
+    let plain_flags = users_flags.iter().any(|setting| !setting.for_host_alone());
     let mut users_words = Vec::new();
     for word in compiler.flags() {
         users_words.push(word.as_str());
@@ -78,14 +85,15 @@ fn compile(cargo: &mut Cargo, host: &Host, units: &[String]) -> Result<(), Strin
     }
     let after_users = match flags::after_users(&users_words) {
         Ok(flags) => flags,
-        Err(flag) => return Err(not_undone(flag, &compiler, &users_flags)),
+        Err(flag) => return Err(not_undone(flag, &settings)),
     };
+    let cxxflags_words = &users_words[compiler.flags().len()..];
     let before_users = flags::before_users(host, &deployment_target);
     let mut flags = Vec::new();
     for flag in &before_users {
         flags.push(flag.as_str());
     }
-    flags.extend_from_slice(&users_words[compiler.flags().len()..]);
+    flags.extend_from_slice(cxxflags_words);
     for flag in &after_users {
         flags.push(flag.as_str());
     }
@@ -103,17 +111,16 @@ fn compile(cargo: &mut Cargo, host: &Host, units: &[String]) -> Result<(), Strin
         words.push(&objects[unit]);
         words
     };
-    let mut settings = compiler.settings();
-    for setting in &users_flags {
-        settings.push(setting.clone());
-    }
     let because = with(&settings);
     let failed = compile_units(&compile(0), &compile(1), &because);
     if let Err(why) = failed {
-        return Err(why + &flags_hint(&compiler, &users_flags, &out_dir));
+        if plain_flags {
+            return Err(why + &flags_hint(&compiler, cxxflags_words, &out_dir));
+        }
+        return Err(why);
     }
     for object in &objects {
-        check_machine(object, host, &compiler, &users_flags)?;
+        check_machine(object, host, &compiler, &users_flags, plain_flags)?;
     }
 
     cargo.say(&format!("rustc-link-search=native={out_dir}"));
@@ -241,20 +248,13 @@ const CROSS_FLAGS: &str =
     "CXXFLAGS reaches the host's C++ too: in a cross build, the target's flags go in \
      TARGET_CXXFLAGS";
 
-/// `CROSS_FLAGS` after a failed compile, where it can be why: the plain
-/// `CXXFLAGS` is set, and the compiler refuses the user's flags on an empty
-/// file too (`-mcpu=cortex-a72`), rather than the core with them
+/// `CROSS_FLAGS` after a failed compile with the plain `CXXFLAGS` set, where
+/// it can be why: the compiler refuses the user's flags (`cxxflags_words`)
+/// on an empty file too (`-mcpu=cortex-a72`), rather than the core with them
 /// (`-std=c++14`). Else nothing.
-fn flags_hint(compiler: &Compiler, users_flags: &[Setting], out_dir: &str) -> String {
+fn flags_hint(compiler: &Compiler, cxxflags_words: &[&str], out_dir: &str) -> String {
     let mut words = compiler.command();
-    let mut plain = false;
-    for setting in users_flags {
-        plain |= !setting.for_host_alone();
-        words.extend_from_slice(&words_of(&setting.value));
-    }
-    if !plain {
-        return String::new();
-    }
+    words.extend_from_slice(cxxflags_words);
     let probe = format!("{out_dir}/quorvan_probe.o");
     words.extend_from_slice(&["-x", "c++", "-c", "-", "-o", &probe]);
     let mut probe = command(&words);
@@ -266,14 +266,11 @@ fn flags_hint(compiler: &Compiler, users_flags: &[Setting], out_dir: &str) -> St
 }
 
 /// Why the build stops for `flag` (`flags::NOT_UNDONE`), naming the
-/// variable that holds it and how the user's own C++ keeps the same.
-fn not_undone(flag: &str, compiler: &Compiler, users_flags: &[Setting]) -> String {
-    let mut settings = compiler.settings();
-    for setting in users_flags {
-        settings.push(setting.clone());
-    }
+/// variable of `settings` that holds it and how the user's own C++ keeps the
+/// same.
+fn not_undone(flag: &str, settings: &[Setting]) -> String {
     let mut shown = String::new();
-    for setting in &settings {
+    for setting in settings {
         if shown.is_empty() && words_of(&setting.value).contains(&flag) {
             shown = setting.shown();
         }
@@ -288,12 +285,14 @@ fn not_undone(flag: &str, compiler: &Compiler, users_flags: &[Setting]) -> Strin
 
 /// Fails unless the object at `path` is for the machine the macro runs on,
 /// saying which compiler and flags built it for which machine, and how to
-/// name a compiler for the host alone.
+/// name a compiler for the host alone, or, with `plain_flags` and the host's
+/// own compiler, where a cross build's target flags go.
 fn check_machine(
     path: &str,
     host: &Host,
     compiler: &Compiler,
     users_flags: &[Setting],
+    plain_flags: bool,
 ) -> Result<(), String> {
     let Some((found, needed)) = machine::mismatch(path, host) else {
         return Ok(());
@@ -303,10 +302,6 @@ fn check_machine(
         by += &format!(" with {}", setting.shown());
     }
     let triple = &host.triple;
-    let mut plain_flags = false;
-    for setting in users_flags {
-        plain_flags |= !setting.for_host_alone();
-    }
     let fix = match &compiler.named_by {
         Some(setting) if !setting.for_host_alone() => format!(
             "set HOST_CXX or CXX_{} to a compiler for {triple} (a plain CXX is the compiler of a \
