@@ -42,8 +42,8 @@ pub fn build(core: &str) -> Result<(), String> {
 
 #[cfg(target_env = "msvc")]
 fn compile(_: &mut Cargo, host: &Host, units: &[String]) -> Result<(), String> {
-    // Only this mapping of the reasons is left unrun by tests, which cannot
-    // build a script for an MSVC host: tests/msvc runs msvc::build itself.
+    // No test reaches this mapping (none builds the script for an MSVC
+    // host); tests/msvc runs msvc::build itself.
     msvc::build(units).map_err(|failure| match failure {
         msvc::Failure::NoCompiler(found) => compiler::no_compiler(host, &found),
         msvc::Failure::Cc(e) => format!("cannot build the C++ core: {e}"),
