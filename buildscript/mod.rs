@@ -42,17 +42,12 @@ pub fn build(core: &str) -> Result<(), String> {
 
 #[cfg(target_env = "msvc")]
 fn compile(_: &mut Cargo, host: &Host, units: &[String]) -> Result<(), String> {
-    let mut build = cc::Build::new();
-    msvc::configure(&mut build).map_err(|failure| match failure {
+    // No test reaches this mapping (none builds the script for an MSVC
+    // host); tests/msvc runs msvc::build itself.
+    msvc::build(units).map_err(|failure| match failure {
         msvc::Failure::NoCompiler(found) => compiler::no_compiler(host, &found),
         msvc::Failure::Cc(e) => format!("cannot build the C++ core: {e}"),
-    })?;
-    for unit in units {
-        build.file(unit);
-    }
-    build
-        .try_compile("quorvan_core")
-        .map_err(|e| format!("cannot build the C++ core: {e}"))
+    })
 }
 
 #[cfg(not(target_env = "msvc"))]

@@ -13,6 +13,19 @@ pub enum Failure {
     Cc(cc::Error),
 }
 
+/// Builds the core's `units` into the static library `quorvan_core` in
+/// `OUT_DIR`, printing cargo's instructions to link it, or says why it
+/// cannot: the whole of an MSVC host's build, from `cc`'s configuration to
+/// the archive.
+pub fn build(units: &[String]) -> Result<(), Failure> {
+    let mut build = cc::Build::new();
+    configure(&mut build)?;
+    for unit in units {
+        build.file(unit);
+    }
+    build.try_compile("quorvan_core").map_err(Failure::Cc)
+}
+
 /// Sets up `build` for the core, or says why it cannot be built. The
 /// standard, the optimisation level (`/O2`, MSVC's ordinary optimised build;
 /// its `/O1` optimises for size) and the warning level (`-W4`) go through
@@ -20,7 +33,7 @@ pub enum Failure {
 /// them, for `cl.exe` and clang-cl: no exceptions (`/EHs-c-`, with the
 /// standard headers told so) and no RTTI, as the core uses neither and so
 /// needs no C++ runtime; standard conformance and UTF-8 sources.
-pub fn configure(build: &mut cc::Build) -> Result<(), Failure> {
+fn configure(build: &mut cc::Build) -> Result<(), Failure> {
     build
         .cpp(true)
         .std("c++17")
@@ -50,15 +63,22 @@ pub fn configure(build: &mut cc::Build) -> Result<(), Failure> {
     }
     // clang-cl's archiver, llvm-lib, cc finds by asking clang-cl
     // `--print-search-dirs`, which it refuses: found once, quietly, and
-    // kept. Visual Studio's lib.exe is left to cc, which runs it in an
-    // environment of its own.
+    // kept, unless keeping the program alone would lose arguments that `AR`
+    // gave it (cc adds `ARFLAGS` to whichever archiver it runs). Visual
+    // Studio's lib.exe is left to cc, which runs it in an environment of its
+    // own.
     if compiler.is_like_clang_cl() {
-        if let Ok(archiver) = probe.try_get_archiver() {
-            let program = Path::new(archiver.get_program());
+        if let Ok(found) = probe.try_get_archiver() {
+            let program = Path::new(found.get_program());
             let llvm_lib = program
                 .file_stem()
                 .is_some_and(|stem| stem.eq_ignore_ascii_case("llvm-lib"));
-            if llvm_lib && archiver.get_args().next().is_none() {
+            let mut kept = probe.clone();
+            kept.archiver(program);
+            let same = kept
+                .try_get_archiver()
+                .is_ok_and(|kept| kept.get_args().eq(found.get_args()));
+            if llvm_lib && same {
                 build.archiver(program);
             }
         }

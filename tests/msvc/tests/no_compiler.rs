@@ -7,16 +7,12 @@
 #[path = "../../../buildscript/msvc.rs"]
 mod msvc;
 
-use std::ffi::OsString;
-use std::path::{Path, PathBuf};
-use std::process::Command;
+mod common;
 
-fn scratch(name: &str) -> PathBuf {
-    let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join(name);
-    let _ = std::fs::remove_dir_all(&dir);
-    std::fs::create_dir_all(&dir).unwrap();
-    dir
-}
+use std::ffi::OsString;
+use std::path::Path;
+
+use common::{build_core, scratch};
 
 #[test]
 fn runnable_finds_programs_as_windows_does() {
@@ -39,6 +35,7 @@ fn runnable_finds_programs_as_windows_does() {
         (Path::new("cl.exe"), path(&[&dir.join("folder")]), false),
         (Path::new("cl.exe"), None, false),
         (Path::new("clang-cl"), path(&[&bin]), true),
+        (Path::new("clang-cl"), path(&[&empty]), false),
         (&cl_exe, None, true),
         (&bin.join("clang-cl"), None, true),
         (&empty.join("cl.exe"), path(&[&bin]), false),
@@ -52,48 +49,37 @@ fn runnable_finds_programs_as_windows_does() {
     }
 }
 
-/// The core built as an MSVC host's build script builds it, with `path` as
-/// PATH and nothing else but `vars` and cargo's variables: the exit status
-/// and all it printed.
-fn build_core(path: &Path, vars: &[(&str, &str)]) -> (i32, String) {
-    let out = scratch("out");
-    let mut command = Command::new(env!("CARGO_BIN_EXE_quorvan-msvc-tests"));
-    command
-        .env_clear()
-        .env("PATH", path)
-        .env("TARGET", "x86_64-pc-windows-msvc")
-        .env("HOST", "x86_64-pc-windows-msvc")
-        .env("OUT_DIR", &out)
-        .envs(vars.iter().copied());
-    let output = command.output().unwrap();
-    let printed = String::from_utf8_lossy(&output.stdout) + String::from_utf8_lossy(&output.stderr);
-    (output.status.code().unwrap_or(-1), printed.into_owned())
-}
-
 #[test]
 fn no_compiler_to_run_is_one_line() {
-    let empty = scratch("no-compiler-path");
+    let dir = scratch("no-compiler");
+    let empty = dir.join("empty");
+    std::fs::create_dir_all(&empty).unwrap();
     let missing = empty.join("cl.exe");
     let missing = missing.to_str().unwrap();
-    // what names the compiler | the line
+    // what names the compiler | the one line
     let cases: &[(&[(&str, &str)], String)] = &[
-        // cc's own answer with nothing to find: a bare name.
-        (&[], String::from("found none (no ")),
+        // cc's own answer with nothing to find: a bare name, cl.exe on
+        // Windows and c++ on this host.
+        (
+            &[],
+            String::from(
+                "no compiler: found none (no c++ on PATH or in a Visual Studio installation)",
+            ),
+        ),
         (
             &[("CXX", missing)],
-            format!("found none ({missing} is not there)"),
+            format!("no compiler: found none ({missing} is not there)"),
         ),
         (
             &[("CXX_x86_64_pc_windows_msvc", missing)],
-            format!("found none ({missing} is not there)"),
+            format!("no compiler: found none ({missing} is not there)"),
         ),
     ];
     for (vars, line) in cases {
-        let (code, printed) = build_core(&empty, vars);
+        let (code, printed) = build_core(&dir, empty.as_os_str(), vars);
         assert!(
-            code == 2 && printed.lines().count() == 1 && printed.starts_with("no compiler: "),
-            "{vars:?}: exit {code}, printed:\n{printed}"
+            code == 2 && printed == format!("{line}\n"),
+            "{vars:?}: exit {code}, expected 2 and the one line\n{line}\nprinted:\n{printed}"
         );
-        assert!(printed.contains(line.as_str()), "{vars:?}: {printed}");
     }
 }
