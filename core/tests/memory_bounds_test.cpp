@@ -1,5 +1,5 @@
 // The memory an expansion asks for, swept where it is tightest: the largest
-// value of each size, in memory that ends where writing stops being allowed
+// value of each size, in a block with nothing writable on either side
 // (guarded_words.h), so that a size formula one word short faults at the
 // write, and each value checked besides.
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 namespace quorvan {
 namespace {
 
+using testing::Edge;
 using testing::single_literal;
 using testing::TestMemory;
 using testing::TestValue;
@@ -109,7 +110,10 @@ std::vector<std::uint8_t> all_ones_bytes(std::size_t bits) {
 // hex and octal digits by as many limbs or more, through both macros, so the
 // array's bytes at the start of the block and the value's limbs after them
 // meet the block's end in turn. All ones is the widest value of each count,
-// and, each digit fixing its bits, both macros give it the same bytes.
+// and, each digit fixing its bits, both macros give it the same bytes. Each
+// runs twice: with the block's end flush with its guard page, then its start,
+// so that a write past the array's limbs or in front of its first byte
+// faults at the write.
 TEST(MemoryBounds, AllOnesExpansionsFitTheirMemory) {
   struct Form {
     const char* prefix;
@@ -117,17 +121,21 @@ TEST(MemoryBounds, AllOnesExpansionsFitTheirMemory) {
     std::size_t bits;  // a digit's
   };
   const Form forms[] = {{"0b", '1', 1}, {"0o", '7', 3}, {"0x", 'f', 4}};
-  for (const Form& form : forms) {
-    for (std::size_t n = 1; n <= 320; ++n) {
-      const std::string text = form.prefix + std::string(n, form.digit);
-      const auto stream = single_literal(text);
-      for (const quorvan_macro macro : {QUORVAN_BYTES, QUORVAN_BYTESMIN}) {
-        TestMemory memory;
-        const Expansion expansion = expand(macro, stream.view(), false, memory.source());
-        ASSERT_EQ(expansion.status, Status::Bytes) << text << ", macro " << macro;
-        EXPECT_EQ(std::vector<std::uint8_t>(expansion.bytes.begin(), expansion.bytes.end()),
-                  all_ones_bytes(n * form.bits))
-            << text << ", macro " << macro;
+  for (const Edge flush : {Edge::end, Edge::start}) {
+    const char* const flush_name = flush == Edge::end ? "end" : "start";
+    for (const Form& form : forms) {
+      for (std::size_t n = 1; n <= 320; ++n) {
+        const std::string text = form.prefix + std::string(n, form.digit);
+        const auto stream = single_literal(text);
+        for (const quorvan_macro macro : {QUORVAN_BYTES, QUORVAN_BYTESMIN}) {
+          TestMemory memory(false, flush);
+          const Expansion expansion = expand(macro, stream.view(), false, memory.source());
+          ASSERT_EQ(expansion.status, Status::Bytes)
+              << text << ", macro " << macro << ", flush " << flush_name;
+          EXPECT_EQ(std::vector<std::uint8_t>(expansion.bytes.begin(), expansion.bytes.end()),
+                    all_ones_bytes(n * form.bits))
+              << text << ", macro " << macro << ", flush " << flush_name;
+        }
       }
     }
   }
