@@ -110,35 +110,40 @@ std::vector<std::uint8_t> all_ones_bytes(std::size_t bits) {
 // hex and octal digits by as many limbs or more, through both macros, so the
 // array's bytes at the start of the block and the value's limbs after them
 // meet the block's end in turn. All ones is the widest value of each count,
-// and, each digit fixing its bits, both macros give it the same bytes. Each
-// runs twice: with the block's end flush with its guard page, then its start,
-// so that a write past the array's limbs or in front of its first byte
-// faults at the write.
-TEST(MemoryBounds, AllOnesExpansionsFitTheirMemory) {
+// and, each digit fixing its bits, both macros give it the same bytes. Run
+// once with each end of the block flush with its guard page, each a test
+// (a process) of its own, so that a write past the value's limbs faults at
+// the write in one and a write in front of the array's first byte in the
+// other.
+void expect_all_ones_expansions_fit(Edge flush) {
   struct Form {
     const char* prefix;
     char digit;
     std::size_t bits;  // a digit's
   };
   const Form forms[] = {{"0b", '1', 1}, {"0o", '7', 3}, {"0x", 'f', 4}};
-  for (const Edge flush : {Edge::end, Edge::start}) {
-    const char* const flush_name = flush == Edge::end ? "end" : "start";
-    for (const Form& form : forms) {
-      for (std::size_t n = 1; n <= 320; ++n) {
-        const std::string text = form.prefix + std::string(n, form.digit);
-        const auto stream = single_literal(text);
-        for (const quorvan_macro macro : {QUORVAN_BYTES, QUORVAN_BYTESMIN}) {
-          TestMemory memory(false, flush);
-          const Expansion expansion = expand(macro, stream.view(), false, memory.source());
-          ASSERT_EQ(expansion.status, Status::Bytes)
-              << text << ", macro " << macro << ", flush " << flush_name;
-          EXPECT_EQ(std::vector<std::uint8_t>(expansion.bytes.begin(), expansion.bytes.end()),
-                    all_ones_bytes(n * form.bits))
-              << text << ", macro " << macro << ", flush " << flush_name;
-        }
+  for (const Form& form : forms) {
+    for (std::size_t n = 1; n <= 320; ++n) {
+      const std::string text = form.prefix + std::string(n, form.digit);
+      const auto stream = single_literal(text);
+      for (const quorvan_macro macro : {QUORVAN_BYTES, QUORVAN_BYTESMIN}) {
+        TestMemory memory(false, flush);
+        const Expansion expansion = expand(macro, stream.view(), false, memory.source());
+        ASSERT_EQ(expansion.status, Status::Bytes) << text << ", macro " << macro;
+        EXPECT_EQ(std::vector<std::uint8_t>(expansion.bytes.begin(), expansion.bytes.end()),
+                  all_ones_bytes(n * form.bits))
+            << text << ", macro " << macro;
       }
     }
   }
+}
+
+TEST(MemoryBounds, AllOnesExpansionsFitTheirMemoryFlushWithItsEnd) {
+  expect_all_ones_expansions_fit(Edge::end);
+}
+
+TEST(MemoryBounds, AllOnesExpansionsFitTheirMemoryFlushWithItsStart) {
+  expect_all_ones_expansions_fit(Edge::start);
 }
 
 }  // namespace
