@@ -135,10 +135,10 @@ unsafe extern "C" fn room(context: *mut c_void, words: usize) -> *mut u64 {
     if mem::replace(&mut lent.asked, true) {
         return ptr::null_mut();
     }
-    let Some(with_guards) = words
-        .checked_add(GUARD_WORDS)
-        .and_then(|words| words.checked_add(GUARD_WORDS))
-    else {
+    let Some(with_front) = words.checked_add(GUARD_WORDS) else {
+        return ptr::null_mut();
+    };
+    let Some(with_guards) = with_front.checked_add(GUARD_WORDS) else {
         return ptr::null_mut();
     };
     // The capacity is checked too, since the guard words are written
