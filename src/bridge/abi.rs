@@ -105,21 +105,27 @@ impl Lent {
     /// The stop for a guard word on either side of the room that is no
     /// longer as `room` wrote it, if any.
     fn guard_breach(&self) -> Option<&'static str> {
-        let words = self.granted?;
-        let front = self.memory.as_ptr();
-        // SAFETY: `room` reserved the guard words before and after the
-        // `words` granted and wrote each of them, so they are there and
-        // initialised, whatever the core may have written over them.
-        let (before, after) = unsafe {
-            let after = front.add(GUARD_WORDS).add(words);
-            (front.cast::<Guards>().read(), after.cast::<Guards>().read())
-        };
-        if before != GUARDS {
-            Some(WROTE_IN_FRONT_OF_ROOM)
-        } else if after != GUARDS {
-            Some(WROTE_PAST_ROOM)
-        } else {
-            None
+        // A match rather than `?`, which would compile one more of std's
+        // generics in every clean build.
+        match self.granted {
+            None => None,
+            Some(words) => {
+                let front = self.memory.as_ptr();
+                // SAFETY: `room` reserved the guard words before and after
+                // the `words` granted and wrote each of them, so they are
+                // there and initialised, whatever the core wrote over them.
+                let (before, after) = unsafe {
+                    let after = front.add(GUARD_WORDS).add(words);
+                    (front.cast::<Guards>().read(), after.cast::<Guards>().read())
+                };
+                if before != GUARDS {
+                    Some(WROTE_IN_FRONT_OF_ROOM)
+                } else if after != GUARDS {
+                    Some(WROTE_PAST_ROOM)
+                } else {
+                    None
+                }
+            }
         }
     }
 }
