@@ -1,5 +1,5 @@
 // The memory an expansion asks for, swept where it is tightest: the largest
-// value of each size, in memory that ends where writing stops being allowed
+// value of each size, in a block with nothing writable on either side
 // (guarded_words.h), so that a size formula one word short faults at the
 // write, and each value checked besides.
 #include <gtest/gtest.h>
@@ -21,6 +21,7 @@
 namespace quorvan {
 namespace {
 
+using testing::Edge;
 using testing::single_literal;
 using testing::TestMemory;
 using testing::TestValue;
@@ -109,8 +110,12 @@ std::vector<std::uint8_t> all_ones_bytes(std::size_t bits) {
 // hex and octal digits by as many limbs or more, through both macros, so the
 // array's bytes at the start of the block and the value's limbs after them
 // meet the block's end in turn. All ones is the widest value of each count,
-// and, each digit fixing its bits, both macros give it the same bytes.
-TEST(MemoryBounds, AllOnesExpansionsFitTheirMemory) {
+// and, each digit fixing its bits, both macros give it the same bytes. Run
+// once with each end of the block flush with its guard page, each a test
+// (a process) of its own, so that a write past the value's limbs faults at
+// the write in one and a write in front of the array's first byte in the
+// other.
+void expect_all_ones_expansions_fit(Edge flush) {
   struct Form {
     const char* prefix;
     char digit;
@@ -122,7 +127,7 @@ TEST(MemoryBounds, AllOnesExpansionsFitTheirMemory) {
       const std::string text = form.prefix + std::string(n, form.digit);
       const auto stream = single_literal(text);
       for (const quorvan_macro macro : {QUORVAN_BYTES, QUORVAN_BYTESMIN}) {
-        TestMemory memory;
+        TestMemory memory(false, flush);
         const Expansion expansion = expand(macro, stream.view(), false, memory.source());
         ASSERT_EQ(expansion.status, Status::Bytes) << text << ", macro " << macro;
         EXPECT_EQ(std::vector<std::uint8_t>(expansion.bytes.begin(), expansion.bytes.end()),
@@ -131,6 +136,14 @@ TEST(MemoryBounds, AllOnesExpansionsFitTheirMemory) {
       }
     }
   }
+}
+
+TEST(MemoryBounds, AllOnesExpansionsFitTheirMemoryFlushWithItsEnd) {
+  expect_all_ones_expansions_fit(Edge::end);
+}
+
+TEST(MemoryBounds, AllOnesExpansionsFitTheirMemoryFlushWithItsStart) {
+  expect_all_ones_expansions_fit(Edge::start);
 }
 
 }  // namespace

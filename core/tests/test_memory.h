@@ -1,15 +1,14 @@
 // Memory for expansions in tests, handed out as the bridge hands it: the
-// words each request asks for, each a block of its own that ends where
-// writing stops being allowed (guarded_words.h), so that a write past what
-// the core asked for shows, at the write where the host can, else when the
-// TestMemory, and the blocks with it, go.
+// words each request asks for, each a block of its own with no writable
+// memory on either side (guarded_words.h), so that a write in front of what
+// the core asked for or past it shows: at the write at the block's edge
+// flush with a guard page where the host can, else when the TestMemory, and
+// the blocks with it, go.
 #ifndef QUORVAN_TESTS_TEST_MEMORY_H
 #define QUORVAN_TESTS_TEST_MEMORY_H
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -20,18 +19,12 @@ namespace quorvan::testing {
 
 class TestMemory {
  public:
-  // With `refuse`, every request gets nothing, as from an exhausted heap.
-  explicit TestMemory(bool refuse = false) : refuse_(refuse) {}
+  // With `refuse`, every request gets nothing, as from an exhausted heap;
+  // `flush`, the edge of each block where a stray write faults at once.
+  explicit TestMemory(bool refuse = false, Edge flush = Edge::end)
+      : refuse_(refuse), flush_(flush) {}
   TestMemory(const TestMemory&) = delete;
   TestMemory& operator=(const TestMemory&) = delete;
-  ~TestMemory() {
-    for (const auto& block : blocks_) {
-      if (!block->guards_intact()) {
-        std::fprintf(stderr, "the core wrote past the %zu words it asked for\n", block->size());
-        std::abort();
-      }
-    }
-  }
 
   Memory source() noexcept { return Memory{this, &TestMemory::room}; }
   // The words of each request, in order.
@@ -47,11 +40,12 @@ class TestMemory {
     memory.requests_.push_back(words);
     if (memory.refuse_) return nullptr;
     memory.blocks_.push_back(
-        std::make_unique<GuardedWords>(words, "the memory the core asked for"));
+        std::make_unique<GuardedWords>(words, "the memory the core asked for", memory.flush_));
     return memory.blocks_.back()->data();
   }
 
   bool refuse_;
+  Edge flush_;
   std::vector<std::size_t> requests_;
   std::vector<std::unique_ptr<GuardedWords>> blocks_;
 };

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "big_unsigned.h"
@@ -35,9 +34,9 @@ struct TestValue {
 
 // The value of `digits` in `radix`, which must be as the integer rule finds
 // them: digits of the radix and `_` only, at least one digit. The limbs and
-// the scratch are blocks of their own, each ending where writing stops being
-// allowed (guarded_words.h); where that is guard words, aborts, saying so,
-// when the conversion wrote past either.
+// the scratch are blocks of their own, with no writable memory on either
+// side (guarded_words.h): a write in front of either or past it faults, or
+// is reported, naming the block, when the block goes.
 inline TestValue value_of(TextView digits, unsigned radix) {
   std::size_t count = 0;
   for (const char c : digits) count += c != '_' ? 1 : 0;
@@ -50,11 +49,6 @@ inline TestValue value_of(TextView digits, unsigned radix) {
   const GuardedWords limbs(need.limbs, limbs_name);
   const GuardedWords scratch(need.scratch, scratch_name);
   const BigUnsigned value = from_digits(digits, radix, count, limbs.data(), scratch.data());
-  if (!limbs.guards_intact() || !scratch.guards_intact()) {
-    std::fprintf(stderr, "%zu digits of radix %u: the conversion wrote past its room\n", count,
-                 radix);
-    std::abort();
-  }
   return TestValue{std::vector<Limb>(value.limbs, value.limbs + value.size)};
 }
 

@@ -83,16 +83,18 @@ extern "C" {
     ) -> u32;
 }
 
-/// Words after the room the core asked for, filled with `GUARD`: the core
-/// never writes there, so a changed one is a write past its room, found when
-/// the call returns.
+/// Words on each side of the room the core asked for, filled with `GUARD`:
+/// the core never writes there, so a changed one is a write in front of its
+/// room or past it, found when the call returns.
 const GUARD_WORDS: usize = 4;
 const GUARD: u64 = 0x5bd1_e995_c2b2_ae35;
 type Guards = [u64; GUARD_WORDS];
+const GUARDS: Guards = [GUARD; GUARD_WORDS];
 
 /// The memory lent to the core for one call.
 struct Lent {
-    /// Empty throughout: its capacity is the room and the guard words.
+    /// Empty throughout: its capacity is the guard words, the room and the
+    /// guard words again.
     memory: Vec<u64>,
     /// Whether the core has asked, and the words it got, if any.
     asked: bool,
@@ -100,30 +102,49 @@ struct Lent {
 }
 
 impl Lent {
-    /// Whether every guard word after the room is as `room` wrote it.
-    fn guards_intact(&self) -> bool {
-        let Some(words) = self.granted else {
-            return true;
-        };
-        // SAFETY: `room` reserved the guard words after the `words` granted
-        // and wrote each of them, so they are there and initialised,
-        // whatever the core may have written over them.
-        let guards = unsafe { self.memory.as_ptr().add(words).cast::<Guards>().read() };
-        guards == [GUARD; GUARD_WORDS]
+    /// The stop for a guard word on either side of the room that is no
+    /// longer as `room` wrote it, if any.
+    fn guard_breach(&self) -> Option<&'static str> {
+        // A match rather than `?`, which would compile one more of std's
+        // generics in every clean build.
+        match self.granted {
+            None => None,
+            Some(words) => {
+                let front = self.memory.as_ptr();
+                // SAFETY: `room` reserved the guard words before and after
+                // the `words` granted and wrote each of them, so they are
+                // there and initialised, whatever the core wrote over them.
+                let (before, after) = unsafe {
+                    let after = front.add(GUARD_WORDS).add(words);
+                    (front.cast::<Guards>().read(), after.cast::<Guards>().read())
+                };
+                if before != GUARDS {
+                    Some(WROTE_IN_FRONT_OF_ROOM)
+                } else if after != GUARDS {
+                    Some(WROTE_PAST_ROOM)
+                } else {
+                    None
+                }
+            }
+        }
     }
 }
 
-/// Reserves `words` words and the guard words after them in the `Lent` at
-/// `context`, which `run` passed, without a panic; null when they cannot be
-/// had, and for any request after the first: the core asks once, and a
-/// second reservation could move the block it is writing in.
+/// Reserves `words` words and the guard words around them in the `Lent` at
+/// `context`, which `run` passed, without a panic, and returns the room
+/// after the front guard words; null when they cannot be had, and for any
+/// request after the first: the core asks once, and a second reservation
+/// could move the block it is writing in.
 unsafe extern "C" fn room(context: *mut c_void, words: usize) -> *mut u64 {
     // SAFETY: `run` passes its own `Lent` and does not touch it during the call.
     let lent = unsafe { &mut *context.cast::<Lent>() };
     if mem::replace(&mut lent.asked, true) {
         return ptr::null_mut();
     }
-    let Some(with_guards) = words.checked_add(GUARD_WORDS) else {
+    let Some(with_front) = words.checked_add(GUARD_WORDS) else {
+        return ptr::null_mut();
+    };
+    let Some(with_guards) = with_front.checked_add(GUARD_WORDS) else {
         return ptr::null_mut();
     };
     // The capacity is checked too, since the guard words are written
@@ -131,21 +152,23 @@ unsafe extern "C" fn room(context: *mut c_void, words: usize) -> *mut u64 {
     if lent.memory.try_reserve_exact(with_guards).is_err() || lent.memory.capacity() < with_guards {
         return ptr::null_mut();
     }
-    let block = lent.memory.as_mut_ptr();
-    // SAFETY: the words after the room are reserved and aligned for `u64`.
-    unsafe {
-        block
-            .add(words)
-            .cast::<Guards>()
-            .write([GUARD; GUARD_WORDS])
+    let front = lent.memory.as_mut_ptr();
+    // SAFETY: the guard words, the room and the guard words after it are
+    // reserved and aligned for `u64`.
+    let room = unsafe {
+        front.cast::<Guards>().write(GUARDS);
+        let room = front.add(GUARD_WORDS);
+        room.add(words).cast::<Guards>().write(GUARDS);
+        room
     };
     lent.granted = Some(words);
     // The core writes before it reads; the vector stays empty, its capacity
     // lent for the call.
-    block
+    room
 }
 
-/// The array's bytes, at the start of the memory the core asked for.
+/// The array's bytes, at the start of the room the core asked for, after
+/// the front guard words of `memory`.
 pub(crate) struct ArrayBytes {
     memory: Vec<u64>,
     len: usize,
@@ -153,10 +176,14 @@ pub(crate) struct ArrayBytes {
 
 impl ArrayBytes {
     pub(crate) fn as_slice(&self) -> &[u8] {
-        // SAFETY: `run` made sure the core wrote `len` bytes, no more than
-        // the room it was granted, at the start of `memory`'s allocation;
-        // `u8` has no alignment or validity to keep.
-        unsafe { slice::from_raw_parts(self.memory.as_ptr().cast::<u8>(), self.len) }
+        // SAFETY: `run` made sure the core was granted a room and wrote
+        // `len` bytes, no more than the room, at its start, after the front
+        // guard words of `memory`'s allocation; `u8` has no alignment or
+        // validity to keep.
+        unsafe {
+            let room = self.memory.as_ptr().add(GUARD_WORDS);
+            slice::from_raw_parts(room.cast::<u8>(), self.len)
+        }
     }
 }
 
@@ -186,7 +213,7 @@ pub(super) fn run(which: Macro, tokens: &[Token], cut: bool, token_size: usize) 
     // SAFETY: the core reads `tokens.len()` records, and the texts they point
     // at, which the caller keeps alive; it calls `room` only during the call,
     // with `lent` alive and untouched here, and writes no more than the room
-    // it asked for (the guard words after it are checked below).
+    // it asked for (the guard words around it are checked below).
     let status = unsafe {
         quorvan_expand(
             which as u32,
@@ -207,22 +234,22 @@ pub(super) fn run(which: Macro, tokens: &[Token], cut: bool, token_size: usize) 
         });
         str::from_utf8(text).expect("the core's messages are UTF-8")
     };
-    // Before anything of the reply is used: a write past the room may have
-    // reached anything of the compiler's.
-    if !lent.guards_intact() {
-        return Expansion::Stop(WROTE_PAST_ROOM);
+    // Before anything of the reply is used: a write outside the room may
+    // have reached anything of the compiler's.
+    if let Some(stop) = lent.guard_breach() {
+        return Expansion::Stop(stop);
     }
     match status {
-        STATUS_BYTES => {
-            let room_bytes = lent.granted.unwrap_or(0) * mem::size_of::<u64>();
-            if reply.byte_count > room_bytes {
-                return Expansion::Stop(ARRAY_PAST_ROOM);
+        STATUS_BYTES => match lent.granted {
+            // No test reaches a failing check: the core never misreports its array.
+            Some(words) if reply.byte_count <= words * mem::size_of::<u64>() => {
+                Expansion::Bytes(ArrayBytes {
+                    memory: lent.memory,
+                    len: reply.byte_count,
+                })
             }
-            Expansion::Bytes(ArrayBytes {
-                memory: lent.memory,
-                len: reply.byte_count,
-            })
-        }
+            _ => Expansion::Stop(ARRAY_PAST_ROOM),
+        },
         STATUS_REFUSAL => Expansion::Refusal(message(), reply.span),
         STATUS_STOP => Expansion::Stop(message()),
         STATUS_LAYOUT_MISMATCH => Expansion::Stop(LAYOUT_MISMATCH),
@@ -232,6 +259,8 @@ pub(super) fn run(which: Macro, tokens: &[Token], cut: bool, token_size: usize) 
 
 const LAYOUT_MISMATCH: &str =
     "quorvan: the macro crate and its C++ core disagree on the record layout";
+const WROTE_IN_FRONT_OF_ROOM: &str = "quorvan: the C++ core wrote in front of the memory it \
+     asked for; this is a bug in quorvan, please report it";
 const WROTE_PAST_ROOM: &str = "quorvan: the C++ core wrote past the memory it asked for; \
      this is a bug in quorvan, please report it";
 const ARRAY_PAST_ROOM: &str = "quorvan: the C++ core's array runs past the memory it asked for; \

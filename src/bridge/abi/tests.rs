@@ -99,14 +99,18 @@ fn every_status_through_the_core() {
     );
 }
 
-/// The core gets its room once, and the guard words after it show a write
-/// past it, one byte being enough.
+/// The core gets its room once, and the guard words on either side of it
+/// show a write in front of it or past it, one byte being enough.
 #[test]
 fn room_is_lent_once_and_guarded() {
-    for (written, past) in [
-        (&[0usize, 1, 2][..], false),
-        (&[2, 3][..], true),
-        (&[6][..], true),
+    let front = Some(WROTE_IN_FRONT_OF_ROOM);
+    let past = Some(WROTE_PAST_ROOM);
+    for (written, breach) in [
+        (&[0isize, 1, 2][..], None),
+        (&[-1][..], front),
+        (&[-4][..], front),
+        (&[3][..], past),
+        (&[6][..], past),
     ] {
         let mut lent = Lent {
             memory: Vec::new(),
@@ -120,13 +124,13 @@ fn room_is_lent_once_and_guarded() {
         assert!(!block.is_null(), "the first request gets its room");
         assert!(again.is_null(), "a second request must get nothing");
         for &word in written {
-            // SAFETY: the room and the guard words after it are reserved;
+            // SAFETY: the room and the guard words around it are reserved;
             // one byte of each word is written, as a stray byte store would.
-            unsafe { block.add(word).cast::<u8>().write(0) };
+            unsafe { block.offset(word).cast::<u8>().write(0) };
         }
         assert_eq!(
-            lent.guards_intact(),
-            !past,
+            lent.guard_breach(),
+            breach,
             "words {written:?} written in a room of 3"
         );
     }
