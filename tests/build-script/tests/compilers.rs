@@ -234,8 +234,10 @@ fn a_failing_compilers_messages_are_shown_from_either_stream() {
             output.status.success() == (status == 0)
                 && stderr.contains("planted message") == shown
                 && !stdout.contains("planted message"),
-            "`{print}`, exit {status}: the message should {}be shown.\nstdout:\n{stdout}\nstderr:\n{stderr}",
-            if shown { "" } else { "not " }
+            "`{print}`, exit {status}: expected the build to {} with the message {} stderr \
+             and not on stdout.\nstdout:\n{stdout}\nstderr:\n{stderr}",
+            if status == 0 { "succeed" } else { "fail" },
+            if shown { "on" } else { "neither on" }
         );
     }
 }
