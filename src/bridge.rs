@@ -49,10 +49,10 @@ impl Input {
     }
 
     fn push(&mut self, kind: u8, span: u32) -> &mut Token {
+        // `span_open` is read only for a group, which sets its own.
         self.tokens.push(Token {
             kind,
             span,
-            span_open: span,
             ..Token::BLANK
         });
         self.tokens.last_mut().expect("a record was just pushed")

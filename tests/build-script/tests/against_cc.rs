@@ -57,6 +57,8 @@ fn the_compiler_runs_behind_the_wrapper_cc_would_put_there() {
         (Some("g++"), "mywrap", ""),
         (Some("mywrap g++"), "sccache", "mywrap"),
         (Some("mywrap g++"), "sccache", ""),
+        // A wrapper's name alone is the compiler.
+        (Some("ccache"), "", ""),
         (None, "sccache", ""),
         (None, "", ""),
     ];

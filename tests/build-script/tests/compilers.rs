@@ -203,3 +203,91 @@ fn a_missing_unit_is_named_with_its_path() {
         .any(|l| l.contains("error") && l.contains(&*unit.to_string_lossy()));
     assert!(named, "{} not named:\n{stderr}", unit.display());
 }
+
+/// A compiler's messages reach the user from either stream when it fails
+/// (some write their errors on stdout), and never the script's stdout,
+/// which cargo reads for its instructions.
+#[test]
+fn a_failing_compilers_messages_are_shown_from_either_stream() {
+    // what the compiler prints after compiling, and where | its exit status
+    // | whether the script shows it
+    let cases = [
+        ("echo 'planted message' >&2", 1, true),
+        ("echo 'planted message'", 1, true),
+        ("echo 'planted message'", 0, false),
+    ];
+    for (print, status, shown) in cases {
+        let dir = scratch("compiler-streams");
+        let compiler = dir.join("c++");
+        write_executable(
+            &compiler,
+            &format!(
+                "#!/bin/sh\n[ \"$1\" = --version ] && exit 0\n{} \"$@\" || exit\n{print}\nexit {status}\n",
+                require("g++").display()
+            ),
+        );
+        let crate_dir = fixture("compiler-streams-crate", VALID, VALID);
+        let vars = [("CXX", compiler.display().to_string())];
+        let output = build_script(&crate_dir, LINUX, &vars).output().unwrap();
+        let (stdout, stderr) = (text(&output.stdout), text(&output.stderr));
+        assert!(
+            output.status.success() == (status == 0)
+                && stderr.contains("planted message") == shown
+                && !stdout.contains("planted message"),
+            "`{print}`, exit {status}: expected the build to {} with the message {} stderr \
+             and not on stdout.\nstdout:\n{stdout}\nstderr:\n{stderr}",
+            if status == 0 { "succeed" } else { "fail" },
+            if shown { "on" } else { "neither on" }
+        );
+    }
+}
+
+/// With no compiler, each host is told how to get one, in the second of
+/// the message's two lines.
+#[test]
+fn each_host_is_told_how_to_get_a_compiler() {
+    let host = |triple, os, env, vendor| Host {
+        triple,
+        os,
+        env,
+        vendor,
+        arch: "x86_64",
+    };
+    // host | how to get a compiler there
+    let cases = [
+        (
+            LINUX,
+            "Install one (e.g. `apt install g++` or `dnf install gcc-c++`)",
+        ),
+        (
+            host("x86_64-apple-darwin", "macos", "", "apple"),
+            "Install Xcode's command-line tools (`xcode-select --install`)",
+        ),
+        (
+            host("x86_64-pc-windows-msvc", "windows", "msvc", "pc"),
+            "Install Visual Studio's C++ build tools (\"Desktop development with C++\")",
+        ),
+        (
+            host("x86_64-pc-windows-gnu", "windows", "gnu", "pc"),
+            "Install MinGW-w64's g++ (in MSYS2: `pacman -S mingw-w64-x86_64-gcc`)",
+        ),
+    ];
+    let crate_dir = fixture("no-compiler", VALID, VALID);
+    let cxx = "/nonexistent/g++";
+    for (host, install) in cases {
+        let output = build_script(&crate_dir, host, &[("CXX", cxx.to_string())])
+            .output()
+            .unwrap();
+        let stderr = text(&output.stderr);
+        let expected = format!(
+            "error: quorvan needs a C++17 compiler (GCC 9+, Clang 10+, Apple clang or MSVC 2019+) \
+             to build its core, and CXX={cxx} does not run: No such file or directory (os error \
+             2).\n{install}, or name one in CXX (HOST_CXX in a cross build, where CXX is the \
+             target's compiler too).\n"
+        );
+        assert!(
+            !output.status.success() && stderr == expected,
+            "{host:?}: expected only\n{expected}got:\n{stderr}"
+        );
+    }
+}

@@ -379,7 +379,10 @@ fn cargo_build_lib() -> (PathBuf, PathBuf) {
         text(&output.stderr),
         messages
     );
-    let ours = |line: &&str| line.contains("#quorvan@");
+    // The crate is the build's one path package. Its id names it only when
+    // its folder has another name (`path+file:///src/q#quorvan@0.1.0`, but
+    // `path+file:///src/quorvan#0.1.0`).
+    let ours = |line: &&str| line.contains(r#""package_id":"path+file://"#);
     let field = |line: &str, key: &str| {
         let start = line.find(key)? + key.len();
         Some(line[start..].split('"').next()?.to_string())

@@ -51,21 +51,25 @@ fn coverage_that_no_flag_takes_back_stops_the_build_with_what_to_write() {
                into rustc, and no flag after --coverage takes it back: -fprofile-arcs \
                -ftest-coverage give your own C++ the same, and the build script takes them back \
                for the core";
-    // variable | value
-    let cases = [
-        ("CXXFLAGS", "-O2 --coverage"),
-        ("HOST_CXXFLAGS", "--coverage"),
-        ("CXX", "clang++ --coverage"),
+    // the variables, the first holding the flag named
+    let cases: [&[(&str, &str)]; 4] = [
+        &[("CXXFLAGS", "-O2 --coverage")],
+        &[("HOST_CXXFLAGS", "--coverage")],
+        &[("CXX", "clang++ --coverage")],
+        &[
+            ("CXXFLAGS", "-O2 --coverage"),
+            ("HOST_CXXFLAGS", "--coverage"),
+        ],
     ];
-    for (name, value) in cases {
-        let output = build_script(&repo(), LINUX, &[(name, value.to_string())])
-            .output()
-            .unwrap();
+    for vars in cases {
+        let (name, value) = vars[0];
+        let vars: Vec<(&str, String)> = vars.iter().map(|(n, v)| (*n, v.to_string())).collect();
+        let output = build_script(&repo(), LINUX, &vars).output().unwrap();
         let stderr = text(&output.stderr);
         let expected = format!("error: {name}={value} {why}\n");
         assert!(
             !output.status.success() && stderr == expected && output.stdout.is_empty(),
-            "{name}={value}: expected only\n{expected}got:\n{stderr}"
+            "{vars:?}: expected only\n{expected}got:\n{stderr}"
         );
     }
 }

@@ -42,17 +42,14 @@ fn every_token_is_back_and_every_compiler_ended() {
         // A compiler that takes its time, logging when it starts and ends.
         let log = dir.join("log");
         let slow = dir.join("slow-cxx");
-        std::fs::write(
+        write_executable(
             &slow,
-            format!(
+            &format!(
                 "#!/bin/sh\n[ \"$1\" = --version ] && exit 0\necho start >>{log}\nsleep 0.3\n{} \"$@\"\nstatus=$?\necho end >>{log}\nexit $status\n",
                 require("g++").display(),
                 log = log.display()
             ),
-        )
-        .unwrap();
-        std::fs::set_permissions(&slow, std::os::unix::fs::PermissionsExt::from_mode(0o755))
-            .unwrap();
+        );
 
         let crate_dir = fixture("jobserver-crate", big, core);
         let vars = [

@@ -4,9 +4,19 @@
 //! for, the one the macro needs and the variable that sets the host's alone.
 
 mod common;
+#[allow(dead_code)]
+#[path = "../../../buildscript/host.rs"]
+mod host;
+#[path = "../../../buildscript/machine.rs"]
+mod machine;
+#[allow(dead_code)]
+#[path = "../../../buildscript/text.rs"]
+mod text;
 
 use common::user_crate::*;
 use common::*;
+// The name host.rs finds in its parent, as in buildscript/.
+use text::var;
 
 const NEEDED: &str = "the macro runs on this machine, x86_64-unknown-linux-gnu, which needs \
                       x86_64 (64-bit little-endian ELF)";
@@ -158,4 +168,62 @@ fn a_cross_build_with_a_plain_cxx_names_it_before_any_link() {
         !output.status.success() && stderr.contains(&expected) && !stderr.contains("linking"),
         "expected\n{expected}\nin:\n{stderr}"
     );
+}
+
+/// The object headers the check reads beyond those of the cross compilers
+/// above, as bytes (the first of MinGW g++'s objects with `-Wa,-mbig-obj`,
+/// and of clang's with `--target=i386-apple-macos10.7` and `-emit-llvm`):
+/// each is taken as the host's, or named beside what the host needs.
+#[test]
+fn each_objects_header_names_its_machine() {
+    let host = |os: &str, vendor: &str| host::Host {
+        triple: String::new(),
+        os: os.to_string(),
+        env: String::from("gnu"),
+        vendor: vendor.to_string(),
+        arch: String::from("x86_64"),
+        pointer_width: String::from("64"),
+        endian: String::from("little"),
+    };
+    let (linux, windows) = (host("linux", "unknown"), host("windows", "pc"));
+    let elf = "x86_64 (64-bit little-endian ELF)";
+    let big_object: &[u8] = b"\0\0\xff\xff\x02\0\x64\x86\0\0\0\0\xc7\xa1\xba\xd1\xee\xba\xa9\x4b";
+    // A COFF header of the unknown machine, 0, that is no big object: its
+    // time stamp's high half, where a big object has its machine, is 0x8664.
+    let machine_0: &[u8] = b"\0\0\x01\0\0\0\x64\x86\0\0\0\0\0\0\0\0\0\0\0\0";
+    let mach_o_32: &[u8] = b"\xce\xfa\xed\xfe\x07\0\0\0\x03\0\0\0\x01\0\0\0\x04\0\0\0";
+    let bitcode: &[u8] = b"BC\xc0\xde\x35\x14\0\0\x05\0\0\0\x62\x0c\x30\x24\x4a\x59\xbe\x66";
+    let dir = scratch("headers");
+    let object = dir.join("object.o");
+    let path = object.display().to_string();
+    let no_elf = format!("no machine it can tell ({path} has no ELF header)");
+    // header | host | what it is for and what the host needs, or None
+    type Case<'a> = (&'a [u8], &'a host::Host, Option<(&'a str, &'a str)>);
+    let cases: [Case; 5] = [
+        (big_object, &windows, None),
+        (big_object, &linux, Some(("x86_64 (COFF)", elf))),
+        (
+            machine_0,
+            &windows,
+            Some(("machine 0x0 (COFF)", "x86_64 (COFF)")),
+        ),
+        (
+            mach_o_32,
+            &linux,
+            Some(("x86 (32-bit little-endian Mach-O)", elf)),
+        ),
+        // COFF has no magic number, but bitcode is no COFF for a host that
+        // expects none.
+        (bitcode, &linux, Some((&no_elf, elf))),
+    ];
+    for (header, host, expected) in cases {
+        std::fs::write(&object, header).unwrap();
+        let found = machine::mismatch(&path, host);
+        let expected = expected.map(|(found, needed)| (found.to_string(), needed.to_string()));
+        assert!(
+            found == expected,
+            "{header:02x?} on {}: expected {expected:?}, read {found:?}",
+            host.os
+        );
+    }
 }

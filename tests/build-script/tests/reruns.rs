@@ -16,7 +16,11 @@ fn reruns(crate_dir: &Path) -> Vec<PathBuf> {
     text(&output.stdout)
         .lines()
         .filter_map(|line| line.strip_prefix("cargo:rerun-if-changed="))
-        .map(|path| Path::new(path).canonicalize().unwrap())
+        .map(|path| {
+            Path::new(path)
+                .canonicalize()
+                .unwrap_or_else(|e| panic!("rerun-if-changed={path}: {e}"))
+        })
         .collect()
 }
 

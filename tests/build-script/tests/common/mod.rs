@@ -159,11 +159,20 @@ pub fn on_path(program: &str) -> Option<PathBuf> {
         .find(|path| path.is_file())
 }
 
-/// A script at `path` that runs as a program.
+/// A script at `path` that runs as a program. A child process writes it: a
+/// file this process held open for writing would be inherited by any
+/// process another test thread started meanwhile, until that one's exec,
+/// and running the script then fails ("Text file busy").
 pub fn write_executable(path: &Path, text: &str) {
-    std::fs::write(path, text).unwrap();
-    let executable = std::os::unix::fs::PermissionsExt::from_mode(0o755);
-    std::fs::set_permissions(path, executable).unwrap();
+    let mut writer = Command::new("sh")
+        .args(["-c", "cat >\"$0\" && chmod 755 \"$0\""])
+        .arg(path)
+        .stdin(std::process::Stdio::piped())
+        .spawn()
+        .unwrap();
+    std::io::Write::write_all(&mut writer.stdin.take().unwrap(), text.as_bytes()).unwrap();
+    let status = writer.wait().unwrap();
+    assert!(status.success(), "cannot write {}", path.display());
 }
 
 /// A folder of stand-ins for compilers and wrappers, each logging its
