@@ -33,7 +33,7 @@ pub fn build(units: &[String]) -> Result<(), Failure> {
 /// them, for `cl.exe` and clang-cl: no exceptions (`/EHs-c-`, with the
 /// standard headers told so) and no RTTI, as the core uses neither and so
 /// needs no C++ runtime; standard conformance and UTF-8 sources.
-fn configure(build: &mut cc::Build) -> Result<(), Failure> {
+pub fn configure(build: &mut cc::Build) -> Result<(), Failure> {
     build
         .cpp(true)
         .std("c++17")
