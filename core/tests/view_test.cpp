@@ -39,6 +39,7 @@ TEST(TextView, SlicesAndComparesLikeAStringView) {
   rest.remove_prefix(2);
   EXPECT_EQ(rest, "_ff");
   EXPECT_NE(rest, "_fe");
+  EXPECT_NE(rest, "xff");
   EXPECT_NE(rest, "_f");
   EXPECT_EQ(TextView(), "");
   const std::string embedded("a\0b", 3);
