@@ -194,6 +194,17 @@ TEST(ParseIntegerText, CountsDigitsAndLeadingZeros) {
   }
 }
 
+// A text that ends inside a character of its suffix (after the first) is no
+// integer, whatever bytes follow the text in memory: here the rest of that
+// character.
+TEST(ParseIntegerText, ReadsNothingPastTheText) {
+  for (const std::string_view whole : {"1a\xc3\xa9", "1a\xe6\x97\xa5", "1a\xf0\x90\x80\x80"}) {
+    const TextView cut(whole.data(), whole.size() - 1);
+    EXPECT_FALSE(parse_integer_text(cut).valid) << escaped(cut);
+    EXPECT_TRUE(parse_integer_text(whole).valid) << escaped(whole);
+  }
+}
+
 // The reader hands out views into the literal's own text.
 TEST(ParseIntegerText, ViewsPointIntoTheText) {
   constexpr TextView text = "0x00_FFu16";
