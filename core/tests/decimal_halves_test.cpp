@@ -130,7 +130,7 @@ std::string padded_decimal(const Limbs& x, std::size_t chunks) {
 
 TEST(DecimalByHalves, TakesTheRareStepsOfItsProducts) {
   const Limbs p = ten_to_the_low_part();
-  ASSERT_EQ(p.size(), 253u);
+  ASSERT_EQ(p.size(), 253u) << "the limbs of 10^(19 * 256), which the built values assume";
   const std::string low_zeros(kDecimalChunk * kLowChunks, '0');
   struct Built {
     const char* step;
