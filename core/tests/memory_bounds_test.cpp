@@ -31,11 +31,13 @@ using testing::TestValue;
 using testing::value_of;
 
 // Digit counts of all-nines decimals: every chunk count in a window around
-// the switch to conversion by halves; from there to 16,400 chunks (about
-// 311,000 digits), the length whose scratch is tightest (estimate less what
-// the conversion writes, by scratch_model.h) among the chunk counts of each
-// shape of the estimate; and a stride up to there. Each chunk count c is c
-// whole chunks or a top chunk of one digit above c - 1 whole ones.
+// the switch to conversion by halves; from there to 4,096 chunks (77,824
+// digits), the length whose scratch is tightest (the estimate less what the
+// conversion writes, by scratch_model.h) among the chunk counts of each
+// shape of the estimate, about 60 lengths (further shapes repeat these at
+// twice the size, and would take longer to convert than all the rest); and
+// a stride up to 16,400 chunks (about 311,000 digits). Each chunk count c is
+// c whole chunks or a top chunk of one digit above c - 1 whole ones.
 std::vector<std::size_t> nines_digit_counts() {
   constexpr std::size_t kLastShapedChunks = 4'096;
   constexpr std::size_t kLastChunks = 16'400;
