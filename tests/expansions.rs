@@ -87,6 +87,12 @@ fn bytesmin_gives_the_fewest_bytes_of_the_value() {
         // compilers (1.85) lexing this file, so the identifier tables'
         // agreement with the compiler is checked by generate-xid-tables
         7𐗀 => [7],
+        // the first letters of three and four bytes in UTF-8, and the last of three
+        7ࠀ => [7],
+        7𐀀 => [7],
+        7ￜ => [7],
+        // a radix letter after any digit but a leading 0 starts a suffix
+        2x10 => [2],
         // upper-case prefix letters are a suffix on the decimal zero
         0X1F => [0],
         0O17 => [0],

@@ -104,6 +104,11 @@ TEST(BigUnsigned, GivesBigEndianBytesWithoutLeadingZeroBytes) {
   };
   for (const BytesCase& c : cases) {
     EXPECT_EQ(value_of(c.hex, 16).big_endian(), c.bytes) << c.hex;
+    // and writes those bytes alone: the ones on either side stay as they were
+    std::vector<std::uint8_t> around(c.bytes.size() + 2, 0xa5);
+    value_of(c.hex, 16).view().write_big_endian(around.data() + 1, c.bytes.size());
+    EXPECT_EQ(around.front(), 0xa5) << c.hex << ": a byte written before the first";
+    EXPECT_EQ(around.back(), 0xa5) << c.hex << ": a byte written after the last";
   }
 }
 

@@ -47,6 +47,8 @@ constexpr IntegerCase kIntegerCases[] = {
     {"1__", 10, false, "1", ""},
     {"1_u8", 10, false, "1", "u8"},
     {"0_x1", 10, false, "0", "x1"},
+    {"2x10", 10, false, "2", "x10"},  // a prefix is a 0 and a letter, nothing else
+    {"1b1", 10, false, "1", "b1"},
     {"_1", kNot, false, "", ""},
     // suffixes: any identifier, never limiting the value
     {"1f32", 10, false, "1", "f32"},
@@ -71,6 +73,18 @@ constexpr IntegerCase kIntegerCases[] = {
     {"1\xc1\xa1", kNot, false, "", ""},                 // `a`, overlong
     {"1\xed\xa0\x80", kNot, false, "", ""},             // a surrogate
     {"1\xf4\x90\x80\x80", kNot, false, "", ""},         // beyond U+10FFFF
+    // the first and last identifier characters of each UTF-8 length
+    {"1\xc2\x80", kNot, false, "", ""},                 // U+0080, a control
+    {"1\xdf\xba", 10, false, "1", "\xdf\xba"},          // U+07FA, the last two-byte start
+    {"1a\xdf\xbd", 10, false, "1", "a\xdf\xbd"},        // U+07FD, the last two-byte continue
+    {"1\xe0\xa0\x80", 10, false, "1", "\xe0\xa0\x80"},  // U+0800
+    {"1\xe0\x9f\xba", kNot, false, "", ""},             // U+07FA in three bytes, overlong
+    {"1\xef\xbf\x9c", 10, false, "1", "\xef\xbf\x9c"},  // U+FFDC, the last of three bytes
+    {"1\xf0\x90\x80\x80", 10, false, "1", "\xf0\x90\x80\x80"},    // U+10000
+    {"1\xf0\x8f\xbf\x9c", kNot, false, "", ""},                   // U+FFDC in four bytes, overlong
+    {"1\xf0\xb3\x91\xb9", 10, false, "1", "\xf0\xb3\x91\xb9"},    // U+33479, the last start
+    {"1a\xf3\xa0\x87\xaf", 10, false, "1", "a\xf3\xa0\x87\xaf"},  // U+E01EF, the last continue
+    {"1a\xf4\x8f\xbf\xbf", kNot, false, "", ""},  // U+10FFFF, no identifier character
     {"1$", kNot, false, "", ""},
     {"1u8!", kNot, false, "", ""},
     {"1 ", kNot, false, "", ""},
@@ -177,6 +191,17 @@ TEST(ParseIntegerText, CountsDigitsAndLeadingZeros) {
     EXPECT_EQ(parsed.radix, c.radix);
     EXPECT_EQ(parsed.digit_count, c.digits);
     EXPECT_EQ(parsed.leading_zeros, c.leading_zeros);
+  }
+}
+
+// A text that ends inside a character of its suffix (after the first) is no
+// integer, whatever bytes follow the text in memory: here the rest of that
+// character.
+TEST(ParseIntegerText, ReadsNothingPastTheText) {
+  for (const std::string_view whole : {"1a\xc3\xa9", "1a\xe6\x97\xa5", "1a\xf0\x90\x80\x80"}) {
+    const TextView cut(whole.data(), whole.size() - 1);
+    EXPECT_FALSE(parse_integer_text(cut).valid) << escaped(cut);
+    EXPECT_TRUE(parse_integer_text(whole).valid) << escaped(whole);
   }
 }
 

@@ -5,15 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "abi.h"
 #include "big_unsigned.h"
 #include "expansion.h"
 #include "limbs.h"
+#include "scratch_model.h"
 #include "test_memory.h"
 #include "token_builders.h"
 #include "value.h"
@@ -28,27 +32,38 @@ using testing::TestValue;
 using testing::value_of;
 
 // Digit counts of all-nines decimals: every chunk count in a window around
-// the switch to conversion by halves and around the tightest scratch known
-// (1,026 chunks, 19,477 digits among them), the two chunk counts just above
-// each power of two from 2,048 to 8,192 (where the halving changes shape and
-// the scratch is tightest), then a stride up to about 300,000 digits. Each
-// chunk count c as c whole chunks, and (but in the stride) as a top chunk of
-// one digit above c - 1 whole ones.
+// the switch to conversion by halves; from there to 4,096 chunks (77,824
+// digits), the length whose scratch is tightest (the estimate less what the
+// conversion writes, by scratch_model.h) among the chunk counts of each
+// shape of the estimate, about 60 lengths (further shapes repeat these at
+// twice the size, and would take longer to convert than all the rest); and
+// a stride up to 16,400 chunks (about 311,000 digits). Each chunk count c is
+// c whole chunks or a top chunk of one digit above c - 1 whole ones.
 std::vector<std::size_t> nines_digit_counts() {
-  std::vector<std::size_t> chunks;
+  constexpr std::size_t kLastShapedChunks = 4'096;
+  constexpr std::size_t kLastChunks = 16'400;
   const std::size_t switch_chunk = kStreamingDigitLimit / kDecimalChunk + 1;
-  for (std::size_t c = switch_chunk - 20; c <= switch_chunk + 40; ++c) chunks.push_back(c);
-  for (std::size_t c = 1000; c <= 1100; ++c) chunks.push_back(c);
-  for (std::size_t power = 2048; power <= 8192; power *= 2) {
-    chunks.push_back(power + 1);
-    chunks.push_back(power + 2);
+  const auto both_forms = [](std::size_t c) {
+    return std::array<std::size_t, 2>{kDecimalChunk * c, kDecimalChunk * (c - 1) + 1};
+  };
+  std::vector<std::size_t> counts = {kStreamingDigitLimit, kStreamingDigitLimit + 1};
+  for (std::size_t c = switch_chunk - 20; c <= switch_chunk + 40; ++c) {
+    for (const std::size_t n : both_forms(c)) counts.push_back(n);
   }
-  std::vector<std::size_t> counts = {kStreamingDigitLimit, kStreamingDigitLimit + 1, 19'477};
-  for (const std::size_t c : chunks) {
-    counts.push_back(kDecimalChunk * c);
-    counts.push_back(kDecimalChunk * (c - 1) + 1);
+  testing::NinesScratchModel model;
+  std::map<testing::NinesScratchModel::Shape, std::pair<long long, std::size_t>> tightest;
+  for (std::size_t c = switch_chunk; c <= kLastShapedChunks; ++c) {
+    for (const std::size_t n : both_forms(c)) {
+      if (n <= kStreamingDigitLimit) continue;
+      // Below zero where the estimate is short: the conversion will overrun.
+      const auto slack = static_cast<long long>(digits_need(10, n).scratch) -
+                         static_cast<long long>(model.conversion(n));
+      auto [entry, added] = tightest.try_emplace(model.estimate_shape(c), slack, n);
+      if (!added && slack < entry->second.first) entry->second = {slack, n};
+    }
   }
-  for (std::size_t c = 1100; c <= 16'400; c += c / 4) counts.push_back(kDecimalChunk * c);
+  for (const auto& [shape, length] : tightest) counts.push_back(length.second);
+  for (std::size_t c = 1100; c <= kLastChunks; c += c / 4) counts.push_back(kDecimalChunk * c);
   std::sort(counts.begin(), counts.end());
   counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
   return counts;

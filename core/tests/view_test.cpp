@@ -39,6 +39,7 @@ TEST(TextView, SlicesAndComparesLikeAStringView) {
   rest.remove_prefix(2);
   EXPECT_EQ(rest, "_ff");
   EXPECT_NE(rest, "_fe");
+  EXPECT_NE(rest, "xff");
   EXPECT_NE(rest, "_f");
   EXPECT_EQ(TextView(), "");
   const std::string embedded("a\0b", 3);
@@ -52,6 +53,7 @@ TEST(View, ConvertsFromContainersWithDataAndSize) {
   EXPECT_EQ(view.data(), bytes.data());
   EXPECT_EQ(view.size(), 3u);
   EXPECT_EQ(view.back(), 3);
+  EXPECT_TRUE(View<std::uint8_t>().empty());
   static_assert(!std::is_convertible_v<std::vector<int>, View<std::uint8_t>>,
                 "elements of another type do not convert");
   static_assert(!std::is_convertible_v<int, TextView>, "nor does anything without data()");
