@@ -40,16 +40,20 @@ Expansion bytes(TokenView input, Memory memory) noexcept {
   const BuiltValue built = build_value(written, fixed_width, memory);
   if (built.bytes == nullptr) return Expansion::stop(stops::kOutOfMemory);
 
-  // On a 32-bit host the bit count itself may not fit a size.
+  // On a 32-bit host the bit count itself may not fit a size (a literal of
+  // half a gigabyte: no test reaches it).
   const std::uint64_t significant_bits = built.value.bit_length();
   const auto significant = static_cast<std::size_t>(significant_bits);
   if (significant != significant_bits) return Expansion::stop(stops::kBitCountOverflow);
   const CheckedSize width = byte_width(written.digit_count, digit_bits, significant);
+  // No test reaches this: it overflows only where the fixed width did, or
+  // for a bit count within 7 of the word's top, which no memory holds.
   if (width.overflow) return Expansion::stop(stops::kOverflow);
 
   // The value fits the width, and the width the room asked for, for every
   // literal the reader accepts; checked so that no rule can ever make the
-  // value lose its top bytes or the bytes run past their room.
+  // value lose its top bytes or the bytes run past their room. No test can
+  // reach either stop.
   if (width.value < minimal_byte_count(significant))
     return Expansion::stop(stops::kWidthBelowValue);
   if (width.value > built.byte_capacity) return Expansion::stop(stops::kWidthBeyondRoom);

@@ -12,6 +12,8 @@ BuiltValue build_value(const IntegerText& written, std::size_t fixed_width,
   const std::size_t byte_words = byte_capacity / 8 + (byte_capacity % 8 != 0 ? 1 : 0);
   const CheckedSize with_limbs = arithmetic::checked_add(byte_words, need.limbs);
   const CheckedSize words = arithmetic::checked_add(with_limbs.value, need.scratch);
+  // Unreachable by any test: the sums overflow only for a digit count near
+  // the word's top, which no input can hold.
   if (with_limbs.overflow || words.overflow) return kNoMemory;
   Limb* block = memory.room(memory.context, words.value);
   if (block == nullptr) return kNoMemory;
