@@ -41,7 +41,7 @@ Expansion bytes(TokenView input, Memory memory) noexcept {
   if (built.bytes == nullptr) return Expansion::stop(stops::kOutOfMemory);
 
   // On a 32-bit host the bit count itself may not fit a size (a literal of
-  // half a gigabyte: no test reaches it).
+  // a gigabyte of digits: no test reaches it).
   const std::uint64_t significant_bits = built.value.bit_length();
   const auto significant = static_cast<std::size_t>(significant_bits);
   if (significant != significant_bits) return Expansion::stop(stops::kBitCountOverflow);
