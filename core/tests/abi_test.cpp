@@ -7,9 +7,12 @@
 
 #include "diagnostic.h"
 #include "entry.h"
+#include "expansion.h"
 #include "expansion_rendering.h"
 #include "generated_streams.h"
 #include "literal.h"
+#include "test_memory.h"
+#include "token.h"
 #include "token_builders.h"
 
 namespace quorvan {
@@ -20,7 +23,9 @@ using testing::cut_after_tokens;
 using testing::EntryCall;
 using testing::EntryOutcome;
 using testing::error_at;
+using testing::expand;
 using testing::generated_inputs;
+using testing::make_literal;
 using testing::span_at;
 using testing::span_open_at;
 using testing::tokens;
