@@ -10,10 +10,11 @@
  *     a record followed by its contents, with nothing to mark where they
  *     end, since reading looks through such groups. Spans travel as indices
  *     into the caller's own table, 0 being the call site.
- *  2. The caller may stop after the QUORVAN_TOKENS_LOOKED_AT-th token in
- *     reading order (undelimited groups looked through, a delimited group
- *     counting as one): the reader looks at no more. It then passes
- *     `input_cut`, and the core checks that the cut input holds that many.
+ *  2. The caller may leave out every record after the
+ *     QUORVAN_TOKENS_LOOKED_AT-th token in reading order (undelimited groups
+ *     looked through, a delimited group counting as one): the reader looks
+ *     at no more. `input_cut` says whether it left any out; a cut input
+ *     must still hold that many tokens.
  *  3. It calls `quorvan_expand` with the macro, the records, the sizes of
  *     its `quorvan_token` and `quorvan_result`, its memory and its result
  *     record.
@@ -27,7 +28,8 @@
  *       points at; no memory was asked for;
  *     - QUORVAN_STATUS_STOP: the result holds the message of the panic that
  *       fails the macro (among them the out-of-memory one, when `room` gave
- *       nothing);
+ *       nothing, and those of a caller's fault: a short cut input, an
+ *       unknown macro, a null `input` with a count);
  *     - QUORVAN_STATUS_LAYOUT_MISMATCH: `token_size` or `result_size` is not
  *       the core's; nothing was written;
  *     - QUORVAN_STATUS_NO_RESULT: `result` is null; nothing was written and

@@ -1,6 +1,6 @@
-//! The core's C interface as `core/abi.h` declares it, and the protocol of
-//! its one call there: the same names, numbers and layouts, which the tests
-//! here read from the header and compare.
+//! The core's C interface, mirrored from `core/abi.h` (which describes the
+//! protocol of its one call): the same names, numbers and layouts, which
+//! the tests here read from the header and compare.
 #![allow(non_camel_case_types)]
 
 use std::{ffi::c_void, ptr::NonNull};
