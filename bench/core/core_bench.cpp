@@ -28,7 +28,6 @@
 #include "expansion.h"
 #include "limbs.h"
 #include "long_decimal.h"
-#include "tests/entry.h"
 #include "tests/token_builders.h"
 #include "token.h"
 #include "view.h"
@@ -116,15 +115,24 @@ void decimal_by_halves(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
-// One invocation through the core's entry, as the bridge makes it, over
-// `input`, which has state.range(0) digits, tokens or groups.
+// One invocation through the core's C entry, as the bridge makes it; the
+// bytes or the message are left in `memory` and the result record.
+quorvan::Status expand_once(quorvan_macro macro, quorvan::TokenView input, BenchMemory& memory) {
+  quorvan_result result{nullptr, 0, 0, 0};
+  const std::uint32_t status =
+      quorvan_expand(macro, input.data(), input.size(), false, sizeof(quorvan::Token),
+                     sizeof(quorvan_result), memory.source(), &result);
+  benchmark::DoNotOptimize(result);
+  return static_cast<quorvan::Status>(status);
+}
+
+// Expansions of `input`, which has state.range(0) digits, tokens or groups.
 void run_expansion(benchmark::State& state, quorvan_macro macro,
                    const std::vector<quorvan::Token>& input, quorvan::Status expected) {
   BenchMemory memory;
   for (auto _ : state) {
-    const quorvan::Expansion out = quorvan::testing::expand(macro, input, false, memory.source());
-    if (out.status != expected) state.SkipWithError("unexpected expansion");
-    benchmark::DoNotOptimize(out);
+    const quorvan::Status status = expand_once(macro, input, memory);
+    if (status != expected) state.SkipWithError("unexpected expansion");
   }
   const auto units = static_cast<double>(state.range(0));
   state.counters["asked_per_unit"] = static_cast<double>(8 * memory.words) / units;
@@ -167,9 +175,7 @@ void typical(benchmark::State& state, quorvan_macro macro, std::vector<std::stri
   BenchMemory memory;
   for (auto _ : state) {
     for (const auto& input : inputs) {
-      const quorvan::Expansion out =
-          quorvan::testing::expand(macro, quorvan::TokenView(&input, 1), false, memory.source());
-      benchmark::DoNotOptimize(out);
+      benchmark::DoNotOptimize(expand_once(macro, quorvan::TokenView(&input, 1), memory));
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(inputs.size()));
