@@ -35,7 +35,9 @@ using testing::tokens;
 // span of a refusal (no memory asked for), or a stop's message; a layout
 // mismatch writes nothing.
 TEST(QuorvanExpand, WritesWhatEachStatusPromises) {
-  constexpr std::uint32_t kBytes = 0, kRefusal = 1, kStop = 2, kLayoutMismatch = 3;
+  constexpr std::uint32_t kBytes = QUORVAN_STATUS_BYTES, kRefusal = QUORVAN_STATUS_REFUSAL,
+                          kStop = QUORVAN_STATUS_STOP,
+                          kLayoutMismatch = QUORVAN_STATUS_LAYOUT_MISMATCH;
   struct EntryCase {
     std::string input;
     EntryCall call;
