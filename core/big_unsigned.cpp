@@ -44,8 +44,11 @@ std::size_t pack_digits(TextView digits, unsigned bits, Limb* limbs) noexcept {
 
 }  // namespace
 
-// One multiply-add pass over the value so far for each 19-digit chunk,
-// most significant first.
+// The streaming loop: the value of decimal `digits` (digits and `_` only)
+// into `limbs`, one for each 19 digits or part of them, by one multiply-add
+// pass over the value so far for each chunk, most significant first;
+// returns its normalised size. Not in an unnamed namespace: bench/core
+// declares it, to time it on its own.
 std::size_t decimal_by_passes(TextView digits, Limb* limbs) noexcept {
   std::size_t size = 0;
   const auto take = [&](Limb factor, Limb chunk) {

@@ -56,11 +56,6 @@ BigUnsigned from_digits(TextView digits, unsigned radix, std::size_t digit_count
 // instructions at 1.5 * 10^4, 15% at 2 * 10^4.
 inline constexpr std::size_t kStreamingDigitLimit = 15'000;
 
-// The streaming loop on its own: the value of decimal `digits` (digits and
-// `_` only) into `limbs`, one for each 19 digits or part of them; returns
-// its normalised size.
-std::size_t decimal_by_passes(TextView digits, Limb* limbs) noexcept;
-
 }  // namespace quorvan
 
 #endif  // QUORVAN_BIG_UNSIGNED_H

@@ -6,22 +6,25 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "abi.h"
 #include "diagnostic.h"
 #include "view.h"
 
 namespace quorvan {
 
-// Travels over the C entry as a plain integer (abi.h fixes the numbers).
+// Travels over the C entry as a plain integer, abi.h's quorvan_status.
 enum class Status : std::uint32_t {
-  Bytes = 0,    // `bytes` are the array's elements, in order, at the start of the memory asked for
-  Refusal = 1,  // `diagnostic` is the compile error that replaces the invocation
-  Stop = 2,     // `diagnostic.message` is the panic message; no output at all
-  // The bridge and the core were built with different record layouts; the
-  // C entry writes nothing else.
-  LayoutMismatch = 3,
-  // The C entry was handed no result record, so it has nowhere to write
-  // what it found, and writes nothing.
-  NoResult = 4,
+  // `bytes` are the array's elements, in order, at the start of the memory asked for
+  Bytes = QUORVAN_STATUS_BYTES,
+  // `diagnostic` is the compile error that replaces the invocation
+  Refusal = QUORVAN_STATUS_REFUSAL,
+  // `diagnostic.message` is the panic message; no output at all
+  Stop = QUORVAN_STATUS_STOP,
+  // Only the C entry answers these two, and writes nothing else: the caller
+  // and the core were built with different record layouts, or the caller
+  // handed no result record.
+  LayoutMismatch = QUORVAN_STATUS_LAYOUT_MISMATCH,
+  NoResult = QUORVAN_STATUS_NO_RESULT,
 };
 
 struct Expansion {

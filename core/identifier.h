@@ -8,9 +8,6 @@
 
 namespace quorvan {
 
-bool is_xid_start(char32_t c) noexcept;
-bool is_xid_continue(char32_t c) noexcept;
-
 // `text` is UTF-8; a malformed sequence makes it no identifier. The empty
 // text is no identifier either.
 bool is_identifier(TextView text) noexcept;

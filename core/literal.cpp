@@ -16,7 +16,7 @@ class ReadingCursor {
   const Token* next() noexcept {
     while (pos_ < tokens_.size()) {
       const Token& t = tokens_[pos_++];
-      if (!t.is_group(Delimiter::None)) return &t;
+      if (!is_group(t, Delimiter::None)) return &t;
     }
     return nullptr;
   }
@@ -27,8 +27,8 @@ class ReadingCursor {
 };
 
 IntegerText integer_literal_text(const Token* t) noexcept {
-  if (t == nullptr || t->kind != TokenKind::Literal) return IntegerText{};
-  return parse_integer_text(t->text());
+  if (t == nullptr || kind_of(*t) != TokenKind::Literal) return IntegerText{};
+  return parse_integer_text(token_text(*t));
 }
 
 LiteralReading refuse(TextView message, Span span) noexcept { return {false, {}, {message, span}}; }
@@ -38,14 +38,15 @@ LiteralReading refuse(TextView message, Span span) noexcept { return {false, {},
 LiteralReading read_integer_literal(TokenView input) noexcept {
   if (input.empty()) return refuse(messages::kEndOfInput, Span::call_site());
   const Token& head = input[0];
-  const Span head_span = head.kind == TokenKind::Group ? head.span_open : head.span;
+  const Span head_span = kind_of(head) == TokenKind::Group ? open_span_of(head) : span_of(head);
 
   ReadingCursor cursor(input);
   const Token* first = cursor.next();
   const Token* literal = first;
   IntegerText parsed = integer_literal_text(first);
-  Span span = first != nullptr ? first->span : head_span;
-  if (!parsed.valid && first != nullptr && first->kind == TokenKind::Punct && first->ch == U'-') {
+  Span span = first != nullptr ? span_of(*first) : head_span;
+  if (!parsed.valid && first != nullptr && kind_of(*first) == TokenKind::Punct &&
+      first->ch == U'-') {
     // `-` then a literal whose own text has no sign: a negated literal,
     // refused below once no trailing token has been found.
     literal = cursor.next();
@@ -56,10 +57,10 @@ LiteralReading read_integer_literal(TokenView input) noexcept {
   if (!parsed.valid) return refuse(messages::kExpectedIntegerLiteral, head_span);
 
   if (const Token* trailing = cursor.next()) {
-    return refuse(messages::kUnexpectedToken, trailing->span);
+    return refuse(messages::kUnexpectedToken, span_of(*trailing));
   }
   if (parsed.negative) return refuse(messages::kNegative, span);
-  return {true, IntegerLiteral{literal->text(), span, parsed}, {}};
+  return {true, IntegerLiteral{token_text(*literal), span, parsed}, {}};
 }
 
 std::size_t count_tokens(TokenView input, std::size_t limit) noexcept {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "abi.h"
 #include "diagnostic.h"
 #include "integer_text.h"
 #include "token.h"
@@ -28,13 +29,10 @@ struct LiteralReading {
   Diagnostic diagnostic;
 };
 
-// The reader never looks past this many tokens, counted in reading order
-// (undelimited groups looked through, a delimited group counting as one):
-// a minus sign, its literal, and one trailing token. The bridge copies no
-// more than this.
-inline constexpr std::size_t kTokensLookedAt = 3;
+// The reader never looks past this many tokens in reading order (abi.h).
+inline constexpr std::size_t kTokensLookedAt = QUORVAN_TOKENS_LOOKED_AT;
 
-// Reads `input` (token trees in the flat pre-order form of token.h),
+// Reads `input` (token trees in the flat pre-order form of abi.h),
 // looking through undelimited groups. Fails with one of the four reading
 // messages.
 LiteralReading read_integer_literal(TokenView input) noexcept;

@@ -1,21 +1,13 @@
-// The input records the Rust bridge hands the core.
-//
-// A token stream travels as a flat, pre-order sequence of `Token` records. A
-// delimited group is one `Group` record: the reader takes it as one token
-// and never looks inside, so the bridge sends no contents. An undelimited
-// group is a `Group` record followed by its contents; its end is not
-// marked, since reading looks through such groups and only the order of the
-// tokens inside counts. Walking the sequence needs a cursor and no
-// recursion, so nesting depth costs nothing but time.
-//
-// `Token` is a plain C record that the bridge writes with the same layout
-// (abi.h checks it), so it must stay standard-layout and trivially copyable.
+// The input records as the core reads them: abi.h's `quorvan_token`, with
+// its kinds, delimiters and spans in C++ types. abi.h says how a token
+// stream is flattened into them.
 #ifndef QUORVAN_TOKEN_H
 #define QUORVAN_TOKEN_H
 
 #include <cstddef>
 #include <cstdint>
 
+#include "abi.h"
 #include "portable.h"
 #include "view.h"
 
@@ -34,61 +26,37 @@ struct Span {
 };
 
 enum class TokenKind : std::uint8_t {
-  Group = 0,
-  Punct = 1,
-  Ident = 2,
-  Literal = 3,
+  Group = QUORVAN_TOKEN_GROUP,
+  Punct = QUORVAN_TOKEN_PUNCT,
+  Ident = QUORVAN_TOKEN_IDENT,
+  Literal = QUORVAN_TOKEN_LITERAL,
 };
 
 enum class Delimiter : std::uint8_t {
-  Parenthesis = 0,
-  Brace = 1,
-  Bracket = 2,
-  None = 3,  // an undelimited group, as macro_rules! makes for `$e:expr`
+  Parenthesis = QUORVAN_DELIMITER_PARENTHESIS,
+  Brace = QUORVAN_DELIMITER_BRACE,
+  Bracket = QUORVAN_DELIMITER_BRACKET,
+  None = QUORVAN_DELIMITER_NONE,
 };
 
-struct Token {
-  TokenKind kind;
-  Delimiter delimiter;  // Group
-  std::uint8_t reserved[2];
-  std::uint32_t ch;       // Punct: the character as a Unicode scalar value
-  Span span;              // every kind; for Group the whole group
-  Span span_open;         // Group: the opening delimiter
-  const char* text_data;  // Literal: its text as printed; UTF-8, not terminated
-  std::size_t text_size;  // (Ident: a name, only where a test gives one)
-
-  TextView text() const noexcept { return {text_data, text_size}; }
-  bool is_group(Delimiter d) const noexcept { return kind == TokenKind::Group && delimiter == d; }
-};
+using Token = quorvan_token;
 
 static_assert(is_standard_layout<Token> && is_trivially_copyable<Token>, "Token crosses the C ABI");
+
+constexpr TokenKind kind_of(const Token& t) noexcept { return static_cast<TokenKind>(t.kind); }
+constexpr Delimiter delimiter_of(const Token& t) noexcept {
+  return static_cast<Delimiter>(t.delimiter);
+}
+constexpr bool is_group(const Token& t, Delimiter d) noexcept {
+  return kind_of(t) == TokenKind::Group && delimiter_of(t) == d;
+}
+constexpr Span span_of(const Token& t) noexcept { return Span{t.span}; }
+constexpr Span open_span_of(const Token& t) noexcept { return Span{t.span_open}; }
+constexpr TextView token_text(const Token& t) noexcept { return {t.text_data, t.text_size}; }
 
 // Token records owned by someone else (the bridge's input buffer, or a
 // test's array).
 using TokenView = View<Token>;
-
-// Record makers, for tests and tools that build input as the bridge does.
-// Text arguments must outlive the record.
-constexpr Token make_group(Delimiter delimiter, Span span, Span span_open) noexcept {
-  return Token{TokenKind::Group, delimiter, {}, 0, span, span_open, nullptr, 0};
-}
-constexpr Token make_punct(char32_t ch, Span span) noexcept {
-  return Token{TokenKind::Punct,
-               Delimiter::None,
-               {},
-               static_cast<std::uint32_t>(ch),
-               span,
-               span,
-               nullptr,
-               0};
-}
-constexpr Token make_ident(TextView name, Span span) noexcept {
-  return Token{TokenKind::Ident, Delimiter::None, {}, 0, span, span, name.data(), name.size()};
-}
-constexpr Token make_literal(TextView source_text, Span span) noexcept {
-  return Token{TokenKind::Literal, Delimiter::None,   {}, 0, span, span,
-               source_text.data(), source_text.size()};
-}
 
 }  // namespace quorvan
 

@@ -9,18 +9,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "abi.h"
 #include "big_unsigned.h"
 #include "integer_text.h"
 #include "limbs.h"
 
 namespace quorvan {
 
-// Where an expansion's memory comes from: `room(context, words)` returns
-// that many writable 64-bit words, or null when it has no memory for them.
-struct Memory {
-  void* context;
-  std::uint64_t* (*room)(void* context, std::size_t words);
-};
+// Where an expansion's memory comes from: the caller's `room` (abi.h).
+using Memory = quorvan_memory;
 
 // The literal's value, built in the block, and the room for
 // `byte_capacity` bytes of the array at the block's start; `bytes` is null

@@ -15,9 +15,13 @@
 #include <vector>
 
 #include "abi.h"
+#include "expansion.h"
 #include "integer_text.h"
 #include "literal.h"
 #include "support.h"
+#include "tests/entry.h"
+#include "tests/token_builders.h"
+#include "token.h"
 
 namespace {
 
@@ -89,8 +93,9 @@ void check_expansions(const std::vector<Token>& input, std::string_view context)
   const quorvan::LiteralReading reading = quorvan::read_integer_literal(input);
   quorvan::testing::TestMemory memory;
   const quorvan::Expansion minimal =
-      quorvan::expand(QUORVAN_BYTESMIN, input, false, memory.source());
-  const quorvan::Expansion wide = quorvan::expand(QUORVAN_BYTES, input, false, memory.source());
+      quorvan::testing::expand(QUORVAN_BYTESMIN, input, false, memory.source());
+  const quorvan::Expansion wide =
+      quorvan::testing::expand(QUORVAN_BYTES, input, false, memory.source());
   fuzz::check(minimal.status != quorvan::Status::Stop && wide.status != quorvan::Status::Stop,
               "no stop", context);
 
@@ -155,14 +160,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t groups = flags >> 5;
   for (std::size_t i = 0; i < groups; ++i) {
     const Span s = span();
-    input.push_back(quorvan::make_group(Delimiter::None, s, span()));
+    input.push_back(quorvan::testing::make_group(Delimiter::None, s, span()));
   }
-  if (flags & 1) input.push_back(quorvan::make_punct(U'-', span()));
-  input.push_back(quorvan::make_literal(text, span()));
-  if (flags & 2) input.push_back(quorvan::make_ident("x", span()));
+  if (flags & 1) input.push_back(quorvan::testing::make_punct(U'-', span()));
+  input.push_back(quorvan::testing::make_literal(text, span()));
+  if (flags & 2) input.push_back(quorvan::testing::make_ident("x", span()));
   if (flags & 4) {
     const Span s = span();
-    input.push_back(quorvan::make_group(Delimiter::None, s, span()));
+    input.push_back(quorvan::testing::make_group(Delimiter::None, s, span()));
   }
 
   check_expansions(input, text);

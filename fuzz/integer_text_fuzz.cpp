@@ -15,6 +15,13 @@
 #include "support.h"
 #include "tests/decimal.h"
 
+namespace quorvan {
+// The identifier tables' lookups, which core/identifier.cpp defines for
+// its own use and no header declares.
+bool is_xid_start(char32_t c) noexcept;
+bool is_xid_continue(char32_t c) noexcept;
+}  // namespace quorvan
+
 namespace {
 
 struct ReferenceInteger {

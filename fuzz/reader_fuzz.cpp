@@ -2,17 +2,21 @@
 // undelimited groups, minus signs, delimited groups with and without
 // contents, flattened as the bridge flattens them. Checked against a
 // tree-shaped reading of the same steps, and through the entry: the stream
-// as the bridge cuts it must expand exactly like the whole stream, and
-// every output is one of the two shapes.
+// as the bridge cuts it must expand exactly like the whole stream, memory is
+// asked for once and only for an array, and every output is one of the two
+// shapes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "abi.h"
+#include "expansion.h"
 #include "literal.h"
 #include "support.h"
 #include "tests/entry.h"
+#include "tests/test_memory.h"
+#include "token.h"
 #include "token_streams.h"
 
 namespace {
@@ -23,15 +27,19 @@ using quorvan::Token;
 std::string describe(const std::vector<Token>& tokens) {
   std::string out;
   for (const Token& t : tokens) {
-    switch (t.kind) {
+    switch (quorvan::kind_of(t)) {
       case quorvan::TokenKind::Group:
         out += "group" + std::to_string(static_cast<int>(t.delimiter)) + ' ';
         break;
       case quorvan::TokenKind::Punct:
         out += "punct(" + std::string(1, static_cast<char>(t.ch)) + ") ";
         break;
-      case quorvan::TokenKind::Ident: out += "ident(" + fuzz::text_of(t.text()) + ") "; break;
-      case quorvan::TokenKind::Literal: out += "lit(" + fuzz::text_of(t.text()) + ") "; break;
+      case quorvan::TokenKind::Ident:
+        out += "ident(" + fuzz::text_of(quorvan::token_text(t)) + ") ";
+        break;
+      case quorvan::TokenKind::Literal:
+        out += "lit(" + fuzz::text_of(quorvan::token_text(t)) + ") ";
+        break;
     }
   }
   return out;
@@ -68,22 +76,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto [cut, was_cut] = fuzz::bridge_records(stream.trees, true);
   for (const quorvan_macro macro : {QUORVAN_BYTES, QUORVAN_BYTESMIN}) {
-    quorvan::testing::TestMemory memory;
-    const quorvan::Expansion whole = quorvan::expand(macro, records, false, memory.source());
-    const quorvan::Expansion seen = quorvan::expand(macro, cut, was_cut, memory.source());
+    quorvan::testing::TestMemory memory, cut_memory;
+    const quorvan::Expansion whole =
+        quorvan::testing::expand(macro, records, false, memory.source());
+    const quorvan::Expansion seen =
+        quorvan::testing::expand(macro, cut, was_cut, cut_memory.source());
     fuzz::check(same_expansion(whole, seen), "the cut input expands alike", context);
-    quorvan::testing::EntryCall call;
-    call.macro = macro;
-    call.cut = was_cut;
-    const quorvan::testing::EntryOutcome entry = quorvan::testing::call_entry(cut, call);
-    const bool refused = whole.status == quorvan::Status::Refusal;
-    fuzz::check(
-        entry.status == static_cast<std::uint32_t>(whole.status) &&
-            entry.requests == (refused ? 0 : 1) &&
-            entry.bytes == fuzz::as_byte_array(whole).value_or(std::vector<std::uint8_t>{}) &&
-            entry.message == fuzz::text_of(whole.diagnostic.message) &&
-            (!refused || entry.span == whole.diagnostic.span.index),
-        "the C entry gives what the expansion gives", context);
+    const std::size_t requests = whole.status == quorvan::Status::Refusal ? 0 : 1;
+    fuzz::check(memory.requests().size() == requests && cut_memory.requests().size() == requests,
+                "memory asked for once, and only for an array", context);
     if (whole.status == quorvan::Status::Stop) {
       // Only a width overflow stops an expansion, and no literal here is that long.
       fuzz::fail("no stop for a short input", context);

@@ -17,6 +17,7 @@
 #include "integer_text.h"
 #include "literal.h"
 #include "support.h"
+#include "tests/token_builders.h"
 #include "token.h"
 
 namespace fuzz {
@@ -108,7 +109,7 @@ inline DecodedStream decode_stream(ByteReader& in) {
     switch (op & 7) {
       case 0: {
         const Span s = span();
-        open.push_back(Tree{quorvan::make_group(Delimiter::None, s, span()), {}});
+        open.push_back(Tree{quorvan::testing::make_group(Delimiter::None, s, span()), {}});
         break;
       }
       case 1:
@@ -117,7 +118,7 @@ inline DecodedStream decode_stream(ByteReader& in) {
       case 2:
       case 3: {
         const Span s = span();
-        Tree group{quorvan::make_group(kDelimiters[arg % 3], s, span()), {}};
+        Tree group{quorvan::testing::make_group(kDelimiters[arg % 3], s, span()), {}};
         if ((op & 7) == 2) {
           add(std::move(group));
         } else {
@@ -125,15 +126,15 @@ inline DecodedStream decode_stream(ByteReader& in) {
         }
         break;
       }
-      case 4: add(Tree{quorvan::make_punct(kPunctuation[arg % 8], span()), {}}); break;
-      case 5: add(Tree{quorvan::make_ident(kIdentifiers[arg % 5], span()), {}}); break;
+      case 4: add(Tree{quorvan::testing::make_punct(kPunctuation[arg % 8], span()), {}}); break;
+      case 5: add(Tree{quorvan::testing::make_ident(kIdentifiers[arg % 5], span()), {}}); break;
       case 6:
-        add(Tree{quorvan::make_literal(
+        add(Tree{quorvan::testing::make_literal(
                      kLiteralTexts[in.byte() % (sizeof kLiteralTexts / sizeof kLiteralTexts[0])],
                      span()),
                  {}});
         break;
-      default: add(Tree{quorvan::make_literal(in.text(arg), span()), {}}); break;
+      default: add(Tree{quorvan::testing::make_literal(in.text(arg), span()), {}}); break;
     }
   }
   while (!open.empty()) close();
@@ -159,7 +160,7 @@ inline std::pair<std::vector<Token>, bool> bridge_records(const std::vector<Tree
     const Tree& tree = (*level)[next++];
     if (cut && taken == quorvan::kTokensLookedAt) return {out, true};
     out.push_back(tree.token);
-    if (tree.token.is_group(Delimiter::None)) {
+    if (quorvan::is_group(tree.token, Delimiter::None)) {
       levels.emplace_back(&tree.inner, 0);
     } else {
       ++taken;
@@ -172,7 +173,7 @@ inline std::pair<std::vector<Token>, bool> bridge_records(const std::vector<Tree
 // contents, a delimited group one token.
 inline void reading_order(const std::vector<Tree>& trees, std::vector<const Token*>& out) {
   for (const Tree& tree : trees) {
-    if (tree.token.is_group(Delimiter::None)) {
+    if (quorvan::is_group(tree.token, Delimiter::None)) {
       reading_order(tree.inner, out);
     } else {
       out.push_back(&tree.token);
@@ -197,30 +198,32 @@ inline ReferenceReading reference_read(const std::vector<Tree>& trees) {
     return r;
   }
   const Token& head = trees.front().token;
-  const Span head_span = head.kind == TokenKind::Group ? head.span_open : head.span;
+  const Span head_span = quorvan::kind_of(head) == TokenKind::Group ? quorvan::open_span_of(head)
+                                                                    : quorvan::span_of(head);
   std::vector<const Token*> order;
   reading_order(trees, order);
 
   const auto is_literal = [&](std::size_t i) {
-    return i < order.size() && order[i]->kind == TokenKind::Literal;
+    return i < order.size() && quorvan::kind_of(*order[i]) == TokenKind::Literal;
   };
   std::size_t literal_at = 0;
   std::string negated;
-  if (is_literal(0) && (r.parsed = integer_text(order[0]->text()))) {
-    r.span = order[0]->span;
-  } else if (!order.empty() && order[0]->kind == TokenKind::Punct && order[0]->ch == U'-' &&
-             is_literal(1)) {
-    negated = "-" + text_of(order[1]->text());
+  if (is_literal(0) && (r.parsed = integer_text(quorvan::token_text(*order[0])))) {
+    r.span = quorvan::span_of(*order[0]);
+  } else if (!order.empty() && quorvan::kind_of(*order[0]) == TokenKind::Punct &&
+             order[0]->ch == U'-' && is_literal(1)) {
+    negated = "-" + text_of(quorvan::token_text(*order[1]));
     r.parsed = integer_text(negated);
     literal_at = 1;
-    r.span = order[0]->span;
+    r.span = quorvan::span_of(*order[0]);
   }
   if (!r.parsed) {
     r.refusal = quorvan::Diagnostic{msg::kExpectedIntegerLiteral, head_span};
     return r;
   }
   if (literal_at + 1 < order.size()) {
-    r.refusal = quorvan::Diagnostic{msg::kUnexpectedToken, order[literal_at + 1]->span};
+    r.refusal =
+        quorvan::Diagnostic{msg::kUnexpectedToken, quorvan::span_of(*order[literal_at + 1])};
     return r;
   }
   if (r.parsed->negative) {
@@ -229,7 +232,7 @@ inline ReferenceReading reference_read(const std::vector<Tree>& trees) {
   }
   r.literal = order[literal_at];
   // The digits must point into the token's own text, which outlives `negated`.
-  r.parsed = integer_text(r.literal->text());
+  r.parsed = integer_text(quorvan::token_text(*r.literal));
   return r;
 }
 

@@ -11,9 +11,8 @@
 #include <stdlib.h>
 #include <unwind.h>
 
-// Only its address is used, so its parameters need not be spelt out (nor
-// follow the core's ABI as it changes).
-void quorvan_expand(void);
+// For the core's entry, whose address tells its frames.
+#include "../core/abi.h"
 
 void* __real_malloc(size_t size);
 void* __real_realloc(void* block, size_t size);

@@ -1,40 +1,23 @@
 //! The bridge between the compiler's tokens and the C++ core: one macro
-//! invocation is one call of the core (`abi`). The input goes as `Token`
-//! records in pre-order: a delimited group is one record, without its
-//! contents, which the core never needs; an undelimited group is a record
-//! followed by its contents, whose end the core need not know, since it
-//! reads through such groups. Spans stay here, in a table; a record names one by its index,
-//! the call site being 0. The core answers with the bytes, a refusal or a stop,
-//! which the library root turns into the compiler's tokens.
+//! invocation is one call of the core (`call`), over the records of its C
+//! interface (`abi`, after `core/abi.h`, which describes the protocol).
+//! Spans stay here, in a table; a record names one by its index. The core
+//! answers with the bytes, a refusal or a stop, which the library root turns
+//! into the compiler's tokens.
 
 mod abi;
+mod call;
 
-use std::{mem, ptr::NonNull};
+use std::ptr::NonNull;
 
 use abi::*;
-pub(crate) use abi::{ArrayBytes, Macro};
+use call::run;
+pub(crate) use call::{Expansion, Macro};
 use proc_macro::{Delimiter, Span, TokenStream, TokenTree};
-
-use crate::Diagnostic;
-
-/// What one invocation comes to.
-pub(crate) enum Outcome {
-    /// The array's bytes.
-    Bytes(ArrayBytes),
-    /// The compile error that replaces the invocation.
-    Refusal(Diagnostic),
-    /// The message of the panic that fails the macro.
-    Stop(&'static str),
-}
-
-/// The core's reader never looks past its third token in reading order (a
-/// minus sign, the literal, one trailing token), so no more are copied. The
-/// core checks a cut input against its own count.
-const TOKENS_LOOKED_AT: usize = 3;
 
 /// The input as the core reads it, with the spans its records name.
 struct Input {
-    tokens: Vec<Token>,
+    tokens: Vec<quorvan_token>,
     spans: Vec<Span>,
     /// Literal texts; records point into them, so they live as long as `tokens`.
     texts: Vec<String>,
@@ -48,12 +31,12 @@ impl Input {
         index
     }
 
-    fn push(&mut self, kind: u8, span: u32) -> &mut Token {
+    fn push(&mut self, kind: u8, span: u32) -> &mut quorvan_token {
         // `span_open` is read only for a group, which sets its own.
-        self.tokens.push(Token {
+        self.tokens.push(quorvan_token {
             kind,
             span,
-            ..Token::BLANK
+            ..quorvan_token::BLANK
         });
         self.tokens.last_mut().expect("a record was just pushed")
     }
@@ -75,7 +58,7 @@ impl Input {
                 open.pop();
                 continue;
             };
-            if taken == TOKENS_LOOKED_AT {
+            if taken == QUORVAN_TOKENS_LOOKED_AT {
                 input.cut = true;
                 break;
             }
@@ -83,24 +66,26 @@ impl Input {
             match tree {
                 TokenTree::Group(group) => {
                     let span_open = input.span(group.span_open());
-                    let token = input.push(GROUP, span);
+                    let token = input.push(QUORVAN_TOKEN_GROUP, span);
                     token.span_open = span_open;
                     token.delimiter = match group.delimiter() {
-                        Delimiter::Parenthesis => PARENTHESIS,
-                        Delimiter::Brace => BRACE,
-                        Delimiter::Bracket => BRACKET,
-                        Delimiter::None => NONE,
+                        Delimiter::Parenthesis => QUORVAN_DELIMITER_PARENTHESIS,
+                        Delimiter::Brace => QUORVAN_DELIMITER_BRACE,
+                        Delimiter::Bracket => QUORVAN_DELIMITER_BRACKET,
+                        Delimiter::None => QUORVAN_DELIMITER_NONE,
                     };
-                    if token.delimiter == NONE {
+                    if token.delimiter == QUORVAN_DELIMITER_NONE {
                         open.push(group.stream().into_iter());
                         continue;
                     }
                 }
-                TokenTree::Punct(punct) => input.push(PUNCT, span).ch = u32::from(punct.as_char()),
-                TokenTree::Ident(_) => _ = input.push(IDENT, span),
+                TokenTree::Punct(punct) => {
+                    input.push(QUORVAN_TOKEN_PUNCT, span).ch = u32::from(punct.as_char())
+                }
+                TokenTree::Ident(_) => _ = input.push(QUORVAN_TOKEN_IDENT, span),
                 TokenTree::Literal(literal) => {
                     let text = literal.to_string();
-                    let token = input.push(LITERAL, span);
+                    let token = input.push(QUORVAN_TOKEN_LITERAL, span);
                     token.text_data = NonNull::new(text.as_ptr().cast_mut());
                     token.text_size = text.len();
                     input.texts.push(text); // moving the String keeps its heap text in place
@@ -112,15 +97,9 @@ impl Input {
     }
 }
 
-/// Runs the core over one invocation of `which`.
-pub(crate) fn expand(which: Macro, input: TokenStream) -> Outcome {
+/// Runs the core over one invocation of `which`: what it comes to, and the
+/// spans a refusal's index names.
+pub(crate) fn expand(which: Macro, input: TokenStream) -> (Expansion, Vec<Span>) {
     let input = Input::flatten(input);
-    match run(which, &input.tokens, input.cut, mem::size_of::<Token>()) {
-        Expansion::Bytes(bytes) => Outcome::Bytes(bytes),
-        Expansion::Refusal(message, index) => Outcome::Refusal(Diagnostic {
-            message,
-            span: input.spans[index as usize],
-        }),
-        Expansion::Stop(message) => Outcome::Stop(message),
-    }
+    (run(which, &input.tokens, input.cut), input.spans)
 }

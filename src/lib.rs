@@ -282,13 +282,16 @@ pub fn bytesmin(input: TokenStream) -> TokenStream {
     output(bridge::expand(bridge::Macro::Bytesmin, input))
 }
 
-/// What the compiler gets for an invocation: the array, the compile error,
-/// or the panic that fails the macro.
-fn output(outcome: bridge::Outcome) -> TokenStream {
-    match outcome {
-        bridge::Outcome::Bytes(bytes) => emit_byte_array(bytes.as_slice()),
-        bridge::Outcome::Refusal(diagnostic) => diagnostic_tokens(&diagnostic),
-        bridge::Outcome::Stop(message) => panic!("{message}"),
+/// What the compiler gets for an invocation: the array, the compile error
+/// at the span its index names, or the panic that fails the macro.
+fn output((expansion, spans): (bridge::Expansion, Vec<Span>)) -> TokenStream {
+    match expansion {
+        bridge::Expansion::Bytes(bytes) => emit_byte_array(bytes.as_slice()),
+        bridge::Expansion::Refusal(message, span) => diagnostic_tokens(&Diagnostic {
+            message,
+            span: spans[span as usize],
+        }),
+        bridge::Expansion::Stop(message) => panic!("{message}"),
     }
 }
 

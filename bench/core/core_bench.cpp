@@ -25,8 +25,21 @@
 
 #include "abi.h"
 #include "big_unsigned.h"
+#include "expansion.h"
+#include "limbs.h"
 #include "long_decimal.h"
+#include "tests/token_builders.h"
 #include "token.h"
+#include "view.h"
+#include "workspace.h"
+
+namespace quorvan {
+// The streaming decimal conversion on its own, which core/big_unsigned.cpp
+// defines for its own use and no header declares: the value of decimal
+// `digits` into `limbs`, one for each 19 digits or part of them; returns
+// its normalised size.
+std::size_t decimal_by_passes(TextView digits, Limb* limbs) noexcept;
+}  // namespace quorvan
 
 namespace {
 
@@ -102,15 +115,24 @@ void decimal_by_halves(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
-// One invocation through the core's entry, as the bridge makes it, over
-// `input`, which has state.range(0) digits, tokens or groups.
+// One invocation through the core's C entry, as the bridge makes it; the
+// bytes or the message are left in `memory` and the result record.
+quorvan::Status expand_once(quorvan_macro macro, quorvan::TokenView input, BenchMemory& memory) {
+  quorvan_result result{nullptr, 0, 0, 0};
+  const std::uint32_t status =
+      quorvan_expand(macro, input.data(), input.size(), false, sizeof(quorvan::Token),
+                     sizeof(quorvan_result), memory.source(), &result);
+  benchmark::DoNotOptimize(result);
+  return static_cast<quorvan::Status>(status);
+}
+
+// Expansions of `input`, which has state.range(0) digits, tokens or groups.
 void run_expansion(benchmark::State& state, quorvan_macro macro,
                    const std::vector<quorvan::Token>& input, quorvan::Status expected) {
   BenchMemory memory;
   for (auto _ : state) {
-    const quorvan::Expansion out = quorvan::expand(macro, input, false, memory.source());
-    if (out.status != expected) state.SkipWithError("unexpected expansion");
-    benchmark::DoNotOptimize(out);
+    const quorvan::Status status = expand_once(macro, input, memory);
+    if (status != expected) state.SkipWithError("unexpected expansion");
   }
   const auto units = static_cast<double>(state.range(0));
   state.counters["asked_per_unit"] = static_cast<double>(8 * memory.words) / units;
@@ -122,7 +144,7 @@ void run_expansion(benchmark::State& state, quorvan_macro macro,
 void expand(benchmark::State& state, quorvan_macro macro, Radix radix) {
   const std::string text =
       radix.prefix + random_digits(radix.value, static_cast<std::size_t>(state.range(0)));
-  run_expansion(state, macro, {quorvan::make_literal(text, quorvan::Span{1})},
+  run_expansion(state, macro, {quorvan::testing::make_literal(text, quorvan::Span{1})},
                 quorvan::Status::Bytes);
 }
 
@@ -131,15 +153,16 @@ void nested(benchmark::State& state) {
   const auto depth = static_cast<std::size_t>(state.range(0));
   std::vector<quorvan::Token> input;
   for (std::size_t i = 0; i < depth; ++i) {
-    input.push_back(quorvan::make_group(quorvan::Delimiter::None, {1}, {2}));
+    input.push_back(quorvan::testing::make_group(quorvan::Delimiter::None, {1}, {2}));
   }
-  input.push_back(quorvan::make_literal("5", {3}));
+  input.push_back(quorvan::testing::make_literal("5", {3}));
   run_expansion(state, QUORVAN_BYTESMIN, input, quorvan::Status::Bytes);
 }
 
 void trailing_tokens(benchmark::State& state) {
-  std::vector<quorvan::Token> input = {quorvan::make_literal("5", {3})};
-  for (std::int64_t i = 0; i < state.range(0); ++i) input.push_back(quorvan::make_ident("x", {4}));
+  std::vector<quorvan::Token> input = {quorvan::testing::make_literal("5", {3})};
+  for (std::int64_t i = 0; i < state.range(0); ++i)
+    input.push_back(quorvan::testing::make_ident("x", {4}));
   run_expansion(state, QUORVAN_BYTESMIN, input, quorvan::Status::Refusal);
 }
 
@@ -147,13 +170,12 @@ void trailing_tokens(benchmark::State& state) {
 // widths and suffixes, one expansion each per iteration.
 void typical(benchmark::State& state, quorvan_macro macro, std::vector<std::string> literals) {
   std::vector<quorvan::Token> inputs;
-  for (const auto& text : literals) inputs.push_back(quorvan::make_literal(text, quorvan::Span{1}));
+  for (const auto& text : literals)
+    inputs.push_back(quorvan::testing::make_literal(text, quorvan::Span{1}));
   BenchMemory memory;
   for (auto _ : state) {
     for (const auto& input : inputs) {
-      const quorvan::Expansion out =
-          quorvan::expand(macro, quorvan::TokenView(&input, 1), false, memory.source());
-      benchmark::DoNotOptimize(out);
+      benchmark::DoNotOptimize(expand_once(macro, quorvan::TokenView(&input, 1), memory));
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(inputs.size()));

@@ -7,9 +7,12 @@
 
 #include "diagnostic.h"
 #include "entry.h"
+#include "expansion.h"
 #include "expansion_rendering.h"
 #include "generated_streams.h"
 #include "literal.h"
+#include "test_memory.h"
+#include "token.h"
 #include "token_builders.h"
 
 namespace quorvan {
@@ -20,7 +23,9 @@ using testing::cut_after_tokens;
 using testing::EntryCall;
 using testing::EntryOutcome;
 using testing::error_at;
+using testing::expand;
 using testing::generated_inputs;
+using testing::make_literal;
 using testing::span_at;
 using testing::span_open_at;
 using testing::tokens;
@@ -30,7 +35,9 @@ using testing::tokens;
 // span of a refusal (no memory asked for), or a stop's message; a layout
 // mismatch writes nothing.
 TEST(QuorvanExpand, WritesWhatEachStatusPromises) {
-  constexpr std::uint32_t kBytes = 0, kRefusal = 1, kStop = 2, kLayoutMismatch = 3;
+  constexpr std::uint32_t kBytes = QUORVAN_STATUS_BYTES, kRefusal = QUORVAN_STATUS_REFUSAL,
+                          kStop = QUORVAN_STATUS_STOP,
+                          kLayoutMismatch = QUORVAN_STATUS_LAYOUT_MISMATCH;
   struct EntryCase {
     std::string input;
     EntryCall call;

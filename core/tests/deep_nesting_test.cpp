@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "abi.h"
-#include "diagnostic.h"
+#include "entry.h"
+#include "expansion.h"
 #include "literal.h"
 #include "test_memory.h"
 #include "token.h"
+#include "token_builders.h"
 
 namespace {
 
@@ -22,8 +24,8 @@ constexpr std::size_t kDepth = 1'000'000;
 TEST(DeepNesting, ReadsExpandsAndCountsThroughAMillionUndelimitedGroups) {
   // Nested or empty, undelimited groups come as records in a row, each
   // passed over one by one.
-  std::vector<Token> input(kDepth, quorvan::make_group(Delimiter::None, Span{1}, Span{2}));
-  input.push_back(quorvan::make_literal("0x0001", Span{3}));
+  std::vector<Token> input(kDepth, quorvan::testing::make_group(Delimiter::None, Span{1}, Span{2}));
+  input.push_back(quorvan::testing::make_literal("0x0001", Span{3}));
   const quorvan::LiteralReading reading = quorvan::read_integer_literal(input);
   ASSERT_TRUE(reading.accepted);
   EXPECT_TRUE(reading.literal.text == "0x0001");
@@ -31,7 +33,7 @@ TEST(DeepNesting, ReadsExpandsAndCountsThroughAMillionUndelimitedGroups) {
   EXPECT_EQ(quorvan::count_tokens(input, quorvan::kTokensLookedAt), 1u);
   quorvan::testing::TestMemory memory;
   const quorvan::Expansion expansion =
-      quorvan::expand(QUORVAN_BYTES, input, false, memory.source());
+      quorvan::testing::expand(QUORVAN_BYTES, input, false, memory.source());
   ASSERT_EQ(expansion.status, quorvan::Status::Bytes);
   EXPECT_EQ(expansion.bytes.size(), 2u);  // [0, 1]
 }

@@ -1,5 +1,6 @@
-// The C entry called as the bridge calls it, with what it gives back
-// collected into one comparable value.
+// The C entry called as the bridge calls it: with what it gives back
+// collected into one comparable value (`call_entry`), or as the Expansion of
+// the conversions (`expand`), for tests that compare with one.
 #ifndef QUORVAN_TESTS_ENTRY_H
 #define QUORVAN_TESTS_ENTRY_H
 
@@ -9,8 +10,10 @@
 #include <vector>
 
 #include "abi.h"
+#include "expansion.h"
 #include "test_memory.h"
 #include "token.h"
+#include "workspace.h"
 
 namespace quorvan::testing {
 
@@ -60,6 +63,28 @@ inline EntryOutcome call_entry(const Token* input, std::size_t count, const Entr
 
 inline EntryOutcome call_entry(View<Token> input, const EntryCall& call) {
   return call_entry(input.data(), input.size(), call);
+}
+
+// `macro` over `input` through the C entry, with `memory`: the bytes at the
+// start of the block `memory` gave, or the message and span of the result.
+inline Expansion expand(std::uint32_t macro, TokenView input, bool cut, Memory memory) {
+  struct Lender {
+    Memory memory;
+    std::uint64_t* block = nullptr;
+    static std::uint64_t* room(void* context, std::size_t words) {
+      Lender& lender = *static_cast<Lender*>(context);
+      lender.block = lender.memory.room(lender.memory.context, words);
+      return lender.block;
+    }
+  } lender{memory};
+  quorvan_result result{nullptr, 0, 0, 0};
+  const auto status = static_cast<Status>(quorvan_expand(macro, input.data(), input.size(), cut,
+                                                         sizeof(Token), sizeof(quorvan_result),
+                                                         Memory{&lender, &Lender::room}, &result));
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(lender.block);
+  return Expansion{status,
+                   {status == Status::Bytes ? bytes : nullptr, result.byte_count},
+                   Diagnostic{{result.message_data, result.message_size}, Span{result.span}}};
 }
 
 }  // namespace quorvan::testing

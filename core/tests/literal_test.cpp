@@ -183,32 +183,33 @@ TEST(ReadIntegerLiteral, ReadsAHundredDigitLiteralExactly) {
 // an oracle for generated streams.
 LiteralReading model_reading(TokenView input) {
   if (input.empty()) return {false, {}, {messages::kEndOfInput, Span::call_site()}};
-  const Span head = input[0].kind == TokenKind::Group ? input[0].span_open : input[0].span;
+  const Span head =
+      kind_of(input[0]) == TokenKind::Group ? open_span_of(input[0]) : span_of(input[0]);
   std::vector<const Token*> order;
   for (const Token& t : input) {
-    if (!t.is_group(Delimiter::None)) order.push_back(&t);
+    if (!is_group(t, Delimiter::None)) order.push_back(&t);
   }
   const auto is_integer = [&](std::size_t i, bool negated) {
-    if (i >= order.size() || order[i]->kind != TokenKind::Literal) return false;
-    const std::string text = (negated ? "-" : "") + text_of(order[i]->text());
+    if (i >= order.size() || kind_of(*order[i]) != TokenKind::Literal) return false;
+    const std::string text = (negated ? "-" : "") + text_of(token_text(*order[i]));
     return parse_integer_text(text).valid;
   };
   std::size_t literal;
   if (is_integer(0, false)) {
     literal = 0;
-  } else if (!order.empty() && order[0]->kind == TokenKind::Punct && order[0]->ch == U'-' &&
+  } else if (!order.empty() && kind_of(*order[0]) == TokenKind::Punct && order[0]->ch == U'-' &&
              is_integer(1, true)) {
     literal = 1;
   } else {
     return {false, {}, {messages::kExpectedIntegerLiteral, head}};
   }
   if (literal + 1 < order.size()) {
-    return {false, {}, {messages::kUnexpectedToken, order[literal + 1]->span}};
+    return {false, {}, {messages::kUnexpectedToken, span_of(*order[literal + 1])}};
   }
-  const TextView text = order[literal]->text();
-  if (literal == 1 || text[0] == '-') return {false, {}, {messages::kNegative, order[0]->span}};
+  const TextView text = token_text(*order[literal]);
+  if (literal == 1 || text[0] == '-') return {false, {}, {messages::kNegative, span_of(*order[0])}};
   const auto parsed = parse_integer_text(text);
-  return {true, IntegerLiteral{text, order[0]->span, parsed}, {}};
+  return {true, IntegerLiteral{text, span_of(*order[0]), parsed}, {}};
 }
 
 // The bridge copies no more than the reader looks at: reading any stream

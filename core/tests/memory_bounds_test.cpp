@@ -15,6 +15,7 @@
 
 #include "abi.h"
 #include "big_unsigned.h"
+#include "entry.h"
 #include "expansion.h"
 #include "limbs.h"
 #include "scratch_model.h"
@@ -26,6 +27,7 @@ namespace quorvan {
 namespace {
 
 using testing::Edge;
+using testing::expand;
 using testing::single_literal;
 using testing::TestMemory;
 using testing::TestValue;

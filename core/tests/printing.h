@@ -44,19 +44,19 @@ inline std::string describe(TokenView input) {
   std::string out;
   for (const Token& t : input) {
     if (!out.empty()) out += ' ';
-    switch (t.kind) {
+    switch (kind_of(t)) {
       case TokenKind::Group:
-        out += t.delimiter == Delimiter::Parenthesis ? "("
-               : t.delimiter == Delimiter::Bracket   ? "["
-               : t.delimiter == Delimiter::Brace     ? "{"
-                                                     : "<<";
-        out += "#" + std::to_string(t.span.index) + "/" + std::to_string(t.span_open.index);
+        out += is_group(t, Delimiter::Parenthesis) ? "("
+               : is_group(t, Delimiter::Bracket)   ? "["
+               : is_group(t, Delimiter::Brace)     ? "{"
+                                                   : "<<";
+        out += "#" + std::to_string(t.span) + "/" + std::to_string(t.span_open);
         continue;
       case TokenKind::Punct: out += static_cast<char>(t.ch); break;
-      case TokenKind::Ident: out += text_of(t.text()); break;
-      case TokenKind::Literal: out += "lit:" + escaped(t.text()); break;
+      case TokenKind::Ident: out += text_of(token_text(t)); break;
+      case TokenKind::Literal: out += "lit:" + escaped(token_text(t)); break;
     }
-    out += "#" + std::to_string(t.span.index);
+    out += "#" + std::to_string(t.span);
   }
   return "[" + out + "]";
 }

@@ -13,6 +13,7 @@
 #include "abi.h"
 #include "entry.h"
 #include "token.h"
+#include "token_builders.h"
 
 namespace {
 
@@ -41,17 +42,20 @@ std::vector<Case> cases(const std::string& long_hex, const std::string& long_dec
   const Span b{2};
   const Span c{3};
   return {
-      {QUORVAN_BYTESMIN, {quorvan::make_literal("0x0001", a)}},
-      {QUORVAN_BYTES, {quorvan::make_literal("0x0001", a)}},
-      {QUORVAN_BYTES, {quorvan::make_literal(long_hex, a)}},
-      {QUORVAN_BYTESMIN, {quorvan::make_literal(long_decimal, a)}},
-      {QUORVAN_BYTES, {quorvan::make_literal("007", a)}},
+      {QUORVAN_BYTESMIN, {quorvan::testing::make_literal("0x0001", a)}},
+      {QUORVAN_BYTES, {quorvan::testing::make_literal("0x0001", a)}},
+      {QUORVAN_BYTES, {quorvan::testing::make_literal(long_hex, a)}},
+      {QUORVAN_BYTESMIN, {quorvan::testing::make_literal(long_decimal, a)}},
+      {QUORVAN_BYTES, {quorvan::testing::make_literal("007", a)}},
       {QUORVAN_BYTESMIN, {}},
-      {QUORVAN_BYTESMIN, {quorvan::make_punct(U'-', a), quorvan::make_literal("5", b)}},
-      {QUORVAN_BYTES, {quorvan::make_literal("5", a), quorvan::make_ident("x", b)}},
       {QUORVAN_BYTESMIN,
-       {quorvan::make_group(Delimiter::None, a, b), quorvan::make_literal("1_000u64", c)}},
-      {QUORVAN_BYTES, {quorvan::make_literal("1.5", a)}},
+       {quorvan::testing::make_punct(U'-', a), quorvan::testing::make_literal("5", b)}},
+      {QUORVAN_BYTES,
+       {quorvan::testing::make_literal("5", a), quorvan::testing::make_ident("x", b)}},
+      {QUORVAN_BYTESMIN,
+       {quorvan::testing::make_group(Delimiter::None, a, b),
+        quorvan::testing::make_literal("1_000u64", c)}},
+      {QUORVAN_BYTES, {quorvan::testing::make_literal("1.5", a)}},
   };
 }
 

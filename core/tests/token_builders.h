@@ -17,6 +17,9 @@
 // 2i+2: no two spans coincide and none is the call site (0).
 // One word may carry a mark for the span a test expects: `@word` marks the
 // record's span, `@@word` its span_open. Unmarked, `expected` is the call site.
+//
+// The record makers it uses serve on their own too: tests, fuzzers and
+// benchmarks build their input with them.
 #ifndef QUORVAN_TESTS_TOKEN_BUILDERS_H
 #define QUORVAN_TESTS_TOKEN_BUILDERS_H
 
@@ -28,9 +31,41 @@
 #include <string_view>
 #include <vector>
 
+#include "abi.h"
 #include "token.h"
+#include "view.h"
 
 namespace quorvan::testing {
+
+// Records as the bridge makes them: the fields a kind does not use are
+// zero, and a span_open that is not a group's is its span. Text arguments
+// must outlive the record.
+constexpr Token make_record(std::uint8_t kind, Span span) noexcept {
+  return Token{kind, 0, {0, 0}, 0, span.index, span.index, nullptr, 0};
+}
+constexpr Token make_group(Delimiter delimiter, Span span, Span span_open) noexcept {
+  Token group = make_record(QUORVAN_TOKEN_GROUP, span);
+  group.delimiter = static_cast<std::uint8_t>(delimiter);
+  group.span_open = span_open.index;
+  return group;
+}
+constexpr Token make_punct(char32_t ch, Span span) noexcept {
+  Token punct = make_record(QUORVAN_TOKEN_PUNCT, span);
+  punct.ch = static_cast<std::uint32_t>(ch);
+  return punct;
+}
+constexpr Token make_text_record(std::uint8_t kind, TextView text, Span span) noexcept {
+  Token record = make_record(kind, span);
+  record.text_data = text.data();
+  record.text_size = text.size();
+  return record;
+}
+constexpr Token make_ident(TextView name, Span span) noexcept {
+  return make_text_record(QUORVAN_TOKEN_IDENT, name, span);
+}
+constexpr Token make_literal(TextView source_text, Span span) noexcept {
+  return make_text_record(QUORVAN_TOKEN_LITERAL, source_text, span);
+}
 
 class TestStream {
  public:
@@ -145,7 +180,7 @@ inline std::vector<Token> cut_after_tokens(TokenView input, std::size_t limit) {
   for (const Token& t : input) {
     if (taken == limit) break;
     out.push_back(t);
-    if (!t.is_group(Delimiter::None)) ++taken;
+    if (!is_group(t, Delimiter::None)) ++taken;
   }
   return out;
 }

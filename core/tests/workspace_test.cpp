@@ -14,13 +14,18 @@
 
 #include "abi.h"
 #include "big_unsigned.h"
+#include "entry.h"
+#include "expansion.h"
 #include "test_memory.h"
 #include "token.h"
+#include "token_builders.h"
 #include "value.h"
 
 namespace quorvan {
 namespace {
 
+using testing::expand;
+using testing::make_literal;
 using testing::TestMemory;
 
 // Digits that are not all alike, so no conversion takes a shortcut.

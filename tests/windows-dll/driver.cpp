@@ -20,11 +20,9 @@
 #include <vector>
 
 #include "abi.h"
-#include "token.h"
 
 namespace {
 
-using quorvan::Token;
 using Expand = decltype(&quorvan_expand);
 
 // The room is handed out filled, not zeroed, as the bridge's is (the core
@@ -92,19 +90,21 @@ std::string compare(const std::vector<std::uint8_t>& got, const std::vector<std:
 // Expands `c` through `expand`; prints what went wrong, the input in full,
 // and says whether all was as expected.
 bool expands_as_expected(Expand expand, const Case& c) {
-  const Token input[] = {quorvan::make_literal(c.literal, quorvan::Span{1})};
+  const quorvan_token input[] = {
+      {QUORVAN_TOKEN_LITERAL, 0, {0, 0}, 0, 1, 1, c.literal.data(), c.literal.size()}};
   Output output;
   quorvan_result result{nullptr, 0, 0, 0};
   const std::uint32_t status =
-      expand(c.macro, input, 1, false, sizeof(Token), sizeof(quorvan_result),
+      expand(c.macro, input, 1, false, sizeof(quorvan_token), sizeof(quorvan_result),
              quorvan_memory{&output, room}, &result);
   if (result.message_data != nullptr)
     output.message.assign(result.message_data, result.message_size);
-  if (status == 0 && result.byte_count <= 8 * output.granted) {
+  if (status == QUORVAN_STATUS_BYTES && result.byte_count <= 8 * output.granted) {
     const auto* start = reinterpret_cast<const std::uint8_t*>(output.memory.data());
     output.bytes.assign(start, start + result.byte_count);
   }
-  const std::uint32_t expected_status = c.bytes.empty() ? 1 : 0;  // a refusal, or the bytes
+  const std::uint32_t expected_status =
+      c.bytes.empty() ? QUORVAN_STATUS_REFUSAL : QUORVAN_STATUS_BYTES;
   const bool guarded = guards_intact(output);
   if (status == expected_status && output.bytes == c.bytes && output.message == c.message &&
       guarded) {

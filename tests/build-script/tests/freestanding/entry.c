@@ -8,45 +8,17 @@
 #include <stdio.h>
 #include <string.h>
 
+// The core's C header, by its path from here: the compile needs no include folder.
+#include "../../../../core/abi.h"
+
 // What one call comes to: the array, or the message of a refusal or a stop.
 struct expanded {
-  uint32_t status;  // 0: the array
+  uint32_t status;  // QUORVAN_STATUS_BYTES: the array
   const uint8_t* bytes;
   size_t size;
   const char* message;  // not terminated
   size_t message_size;
 };
-
-// ---- The C entry and its records as core/abi.h and src/bridge/abi.rs have
-// ---- them: all this program knows of the ABI is from here to the line
-// ---- "End of what depends on the ABI".
-
-struct quorvan_token {
-  uint8_t kind;  // 3: a literal
-  uint8_t delimiter;
-  uint8_t reserved[2];
-  uint32_t ch;
-  uint32_t span;  // 0 is the call site, the bridge's first token is 1
-  uint32_t span_open;
-  const char* text_data;
-  size_t text_size;
-};
-
-struct quorvan_memory {
-  void* context;
-  uint64_t* (*room)(void* context, size_t words);
-};
-
-struct quorvan_result {
-  const char* message_data;
-  size_t message_size;
-  size_t byte_count;
-  uint32_t span;
-};
-
-uint32_t quorvan_expand(uint32_t macro, const struct quorvan_token* input, size_t input_count,
-                        bool input_cut, size_t token_size, size_t result_size,
-                        struct quorvan_memory memory, struct quorvan_result* result);
 
 // The bridge's buffer: of words, so that it is aligned for anything, and
 // far more of them than one short literal's conversion can ask for.
@@ -60,15 +32,15 @@ static uint64_t* give_room(void* context, size_t words) {
   return room->words;
 }
 
-// Runs macro 0, `bytes!`, on the one literal token `text`.
+// Runs `bytes!` on the one literal token `text`.
 static struct expanded expand(const char* text) {
   static struct room room;
-  struct quorvan_token literal = {3, 3, {0, 0}, 0, 1, 1, text, strlen(text)};
-  struct quorvan_memory memory = {&room, give_room};
-  struct quorvan_result result = {NULL, 0, 0, 0};
+  quorvan_token literal = {QUORVAN_TOKEN_LITERAL, 0, {0, 0}, 0, 1, 1, text, strlen(text)};
+  quorvan_memory memory = {&room, give_room};
+  quorvan_result result = {NULL, 0, 0, 0};
   struct expanded expanded = {0, (const uint8_t*)room.words, 0, "", 0};
-  expanded.status =
-      quorvan_expand(0, &literal, 1, false, sizeof literal, sizeof result, memory, &result);
+  expanded.status = quorvan_expand(QUORVAN_BYTES, &literal, 1, false, sizeof literal, sizeof result,
+                                   memory, &result);
   expanded.size = result.byte_count;
   if (result.message_data != NULL) {
     expanded.message = result.message_data;
@@ -77,12 +49,10 @@ static struct expanded expand(const char* text) {
   return expanded;
 }
 
-// ---- End of what depends on the ABI.
-
 int main(void) {
   static const uint8_t expected[] = {0x00, 0x01};
   struct expanded got = expand("0x0001");
-  if (got.status != 0 || got.size != sizeof expected ||
+  if (got.status != QUORVAN_STATUS_BYTES || got.size != sizeof expected ||
       memcmp(got.bytes, expected, sizeof expected) != 0) {
     fprintf(stderr,
             "bytes!(0x0001): status %u, %zu bytes, message \"%.*s\"; expected [0x00, 0x01]\n",
