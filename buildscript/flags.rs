@@ -1,6 +1,6 @@
 //! The flags of every GCC or Clang compile of the core, around the user's.
 
-use super::host::Host;
+use super::cargo::Host;
 
 /// The flags every host shares, one a line after its reasons; the C++
 /// tests' CMake build reads the same file.

@@ -4,7 +4,7 @@
 //! and the link fails later naming neither; the header says it exactly,
 //! whatever flags the user gave.
 
-use super::host::Host;
+use super::cargo::Host;
 
 const FORMATS: [&str; 3] = ["ELF", "Mach-O", "COFF"];
 const ELF: usize = 0;

@@ -26,7 +26,7 @@ pub fn split(value: &str, custom: &str) -> Words {
     if Path::new(value).is_file() {
         words.push(String::from(value));
     } else {
-        for word in super::text::words_of(value) {
+        for word in super::cargo::words_of(value) {
             words.push(String::from(word));
         }
     }
