@@ -6,13 +6,15 @@ use std::process::{Command, Output, Stdio};
 
 use super::cargo::{var, words_of, Cargo, Host, Setting};
 use super::compiler::{self, Compiler};
+use super::jobserver::Token;
 use super::{cargo, flags, jobserver, machine, tool};
 
-/// Builds the core's `units` (their paths) into objects in `OUT_DIR`, or
-/// says why it cannot, and gives back cargo's instructions to link them.
-/// Every compiler it started has ended, and every jobserver token it took
-/// is back, whichever way it returns.
-pub fn build(units: &[String]) -> Result<String, String> {
+/// Builds the `units` of `core` (their file names) into objects in
+/// `OUT_DIR`, `quorvan_core.cpp.o` for `core.cpp`, and prints cargo's
+/// instructions to link them and when to rerun, or says why it cannot,
+/// having printed nothing for cargo. Every compiler it started has ended,
+/// and every jobserver token it took is back, whichever way it returns.
+pub fn build(core: &str, units: &[String]) -> Result<(), String> {
     let out_dir = var("OUT_DIR");
     if out_dir.is_empty() {
         return Err(String::from("OUT_DIR is not set; build with cargo"));
@@ -21,29 +23,24 @@ pub fn build(units: &[String]) -> Result<String, String> {
     let mut cargo = Cargo::new();
     let compiler = compiler::find(&mut cargo, &host)?;
     let flags = Flags::read(&mut cargo, &host, &compiler)?;
-    let mut names = Vec::new();
+    // Each compiled where it is, so that a compiler cache sees the same
+    // paths from every target folder.
+    let mut sources = Vec::new();
     let mut objects = Vec::new();
     for unit in units {
-        let name = object_name(unit);
-        objects.push(format!("{out_dir}/{name}"));
-        names.push(name);
+        sources.push(format!("{core}/units/{unit}"));
+        objects.push(format!("{out_dir}/quorvan_{unit}.o"));
     }
-    compile(&compiler, &flags, units, &objects, &out_dir)?;
+    compile(&compiler, &flags, &sources, &objects, &out_dir)?;
     for object in &objects {
         check_machine(object, &host, &compiler, &flags)?;
     }
-    link(&mut cargo, &host, &out_dir, &names, &objects)?;
-    Ok(cargo.instructions)
-}
-
-/// `quorvan_NAME.o`, the object of the unit `.../NAME.cpp`.
-fn object_name(unit: &str) -> String {
-    let file = match unit.rfind('/') {
-        Some(slash) => &unit[slash + 1..],
-        None => unit,
-    };
-    let name = file.strip_suffix(".cpp").unwrap_or(file);
-    format!("quorvan_{name}.o")
+    link(&mut cargo, &host, &out_dir, units, &objects)?;
+    for file in super::rerun_list(core) {
+        cargo.say(&format!("rerun-if-changed={file}"));
+    }
+    print!("{}", cargo.instructions);
+    Ok(())
 }
 
 /// The flags of every compile, and the variables they came from.
@@ -52,8 +49,11 @@ struct Flags {
     words: Vec<String>,
     /// Every form of `CXXFLAGS` that is set, in cc's order.
     users: Vec<Setting>,
+    /// Whether the plain `CXXFLAGS` is among them, which a cross build
+    /// gives the target's C++ too.
+    plain: bool,
     /// Every variable behind the compile's command, for its messages.
-    settings: Vec<Setting>,
+    because: String,
 }
 
 impl Flags {
@@ -69,115 +69,106 @@ impl Flags {
             }
         }
         let users = cargo.forms("CXXFLAGS");
-        for setting in &users {
-            settings.push(setting.clone());
-        }
-        let cxxflags = words_of_all(&users);
-        // After the user's flags come those that take back theirs, which
-        // `CXX` may hold too.
+        let mut plain = false;
+        // After the user's flags, those of `CXX` and `CXXFLAGS`, come those
+        // that take back theirs.
         let mut users_words = Vec::new();
         for word in compiler.flags() {
             users_words.push(word.as_str());
         }
-        users_words.extend_from_slice(&cxxflags);
+        for setting in &users {
+            plain |= !setting.for_host_alone();
+            users_words.extend_from_slice(&words_of(&setting.value));
+            settings.push(setting.clone());
+        }
         let mut after_users = match flags::after_users(&users_words) {
             Ok(flags) => flags,
             Err(flag) => return Err(not_undone(flag, &settings)),
         };
         let mut words = flags::before_users(host, &deployment_target);
-        for word in cxxflags {
-            words.push(String::from(word));
+        for word in &users_words[compiler.flags().len()..] {
+            words.push(String::from(*word));
         }
         words.append(&mut after_users);
         Ok(Flags {
             words,
             users,
-            settings,
+            plain,
+            because: with(&settings),
         })
     }
-
-    /// Whether the plain `CXXFLAGS` is among the user's, which a cross build
-    /// gives the target's C++ too.
-    fn plain(&self) -> bool {
-        for setting in &self.users {
-            if !setting.for_host_alone() {
-                return true;
-            }
-        }
-        false
-    }
 }
 
-/// The words of every one of `settings`, in order.
-fn words_of_all(settings: &[Setting]) -> Vec<&str> {
-    let mut words = Vec::new();
-    for setting in settings {
-        words.extend_from_slice(&words_of(&setting.value));
-    }
-    words
-}
-
-/// Compiles each unit into its object, or fails with the first compile
-/// that fails, saying after it when the plain `CXXFLAGS` may be why.
+/// Compiles each of `sources` into its object, or fails with the first
+/// compile that fails, saying after it when the plain `CXXFLAGS` may be
+/// why.
 fn compile(
     compiler: &Compiler,
     flags: &Flags,
-    units: &[String],
+    sources: &[String],
     objects: &[String],
     out_dir: &str,
 ) -> Result<(), String> {
-    let mut commands = Vec::new();
-    for unit in 0..units.len() {
-        let mut words = compiler.command();
-        for flag in &flags.words {
-            words.push(flag.as_str());
-        }
-        words.extend_from_slice(&["-c", &units[unit], "-o", &objects[unit]]);
-        commands.push(words);
-    }
-    match compile_units(&commands, &with(&flags.settings)) {
-        Err(why) if flags.plain() => {
-            Err(why + &flags_hint(compiler, &words_of_all(&flags.users), out_dir))
-        }
-        done => done,
+    let compiles = Compiles {
+        compiler,
+        flags,
+        sources,
+        objects,
+    };
+    let (shown, failed) = compiles.run(0, None);
+    eprint!("{shown}");
+    match failed {
+        Some(why) if flags.plain => Err(why + &flags_hint(compiler, &flags.users, out_dir)),
+        Some(why) => Err(why),
+        None => Ok(()),
     }
 }
 
-/// Runs the compiles of `commands` in batches, each side by side: the first
-/// of a batch on the script's own token, each next beside it while the
-/// jobserver has a token free now, the rest in the batches after. Each
-/// compiler of a batch is waited for, and its token given back, whatever
-/// became of the others, so that none is left running and no token kept.
-/// Shows the compilers' messages in order, up to the first that failed, and
-/// fails with it.
-fn compile_units(commands: &[Vec<&str>], because: &str) -> Result<(), String> {
-    let mut next = 0;
-    while next < commands.len() {
-        let mut batch = vec![(command(&commands[next]).spawn(), None)];
-        while next + batch.len() < commands.len() {
-            let Some(token) = jobserver::try_acquire() else {
-                break;
-            };
-            let started = command(&commands[next + batch.len()]).spawn();
-            batch.push((started, Some(token)));
+/// The compiles of the units, each source into its object.
+struct Compiles<'a> {
+    compiler: &'a Compiler,
+    flags: &'a Flags,
+    sources: &'a [String],
+    objects: &'a [String],
+}
+
+impl Compiles<'_> {
+    /// Compiles unit `at` and those after it: `at` on `token` (`None`: the
+    /// script's own), and, beside it, the next and those after it on a
+    /// token taken while one is free now, else, once it has ended, on the
+    /// same token. Each compiler has ended, and each token taken is back,
+    /// when it returns. Gives back what the compilers printed, in order, up
+    /// to the first that failed, and why that one failed.
+    fn run(&self, at: usize, token: Option<Token>) -> (String, Option<String>) {
+        let mut words = self.compiler.command();
+        for flag in &self.flags.words {
+            words.push(flag.as_str());
         }
-        let mut failed = None;
-        for (started, token) in batch {
-            let output = match started {
-                Ok(child) => child.wait_with_output(),
-                Err(e) => Err(e),
-            };
-            drop(token);
-            if failed.is_none() {
-                failed = finished(output, &commands[next], because).err();
+        words.extend_from_slice(&["-c", &self.sources[at], "-o", &self.objects[at]]);
+        let started = command(&words).spawn();
+        let more = at + 1 < self.sources.len();
+        let mut beside = None;
+        if more {
+            if let Some(free) = jobserver::try_acquire() {
+                beside = Some(self.run(at + 1, Some(free)));
             }
-            next += 1;
         }
-        if let Some(why) = failed {
-            return Err(why);
+        let output = match started {
+            Ok(child) => child.wait_with_output(),
+            Err(e) => Err(e),
+        };
+        let (mut shown, done) = outcome(output, &words, &self.flags.because);
+        if let Err(why) = done {
+            return (shown, Some(why));
         }
+        let after = match beside {
+            Some(after) => after,
+            None if more => self.run(at + 1, token),
+            None => return (shown, None),
+        };
+        shown += &after.0;
+        (shown, after.1)
     }
-    Ok(())
 }
 
 /// A command of `words`, its output captured.
@@ -190,21 +181,37 @@ fn command(words: &[&str]) -> Command {
     command
 }
 
-/// Shows what the command of `words` printed; fails when it failed, naming
-/// the variables behind it (`because`).
+/// Shows what the command of `words` printed; fails when it failed.
 fn finished(output: std::io::Result<Output>, words: &[&str], because: &str) -> Result<(), String> {
+    let (shown, done) = outcome(output, words, because);
+    eprint!("{shown}");
+    done
+}
+
+/// What of the command's output the user is shown (its errors, and all it
+/// printed when it failed), and whether it failed, naming the variables
+/// behind it (`because`).
+fn outcome(
+    output: std::io::Result<Output>,
+    words: &[&str],
+    because: &str,
+) -> (String, Result<(), String>) {
     let output = match output {
         Ok(output) => output,
-        Err(e) => return Err(format!("cannot run `{}`{because}: {e}", line(words))),
+        Err(e) => {
+            let why = format!("cannot run `{}`{because}: {e}", line(words));
+            return (String::new(), Err(why));
+        }
     };
+    let mut shown = String::new();
     if !output.status.success() {
-        eprint!("{}", String::from_utf8_lossy(&output.stdout));
+        shown += &String::from_utf8_lossy(&output.stdout);
     }
-    eprint!("{}", String::from_utf8_lossy(&output.stderr));
+    shown += &String::from_utf8_lossy(&output.stderr);
     if output.status.success() {
-        Ok(())
+        (shown, Ok(()))
     } else {
-        Err(format!("`{}` failed{because}", line(words)))
+        (shown, Err(format!("`{}` failed{because}", line(words))))
     }
 }
 
@@ -242,12 +249,14 @@ const CROSS_FLAGS: &str =
      TARGET_CXXFLAGS";
 
 /// `CROSS_FLAGS` after a failed compile with the plain `CXXFLAGS` set, where
-/// it can be why: the compiler refuses the user's flags (`cxxflags`) on an
-/// empty file too (`-mcpu=cortex-a72`), rather than the core with them
-/// (`-std=c++14`). Else nothing.
-fn flags_hint(compiler: &Compiler, cxxflags: &[&str], out_dir: &str) -> String {
+/// it can be why: the compiler refuses the user's flags (those of `users`)
+/// on an empty file too (`-mcpu=cortex-a72`), rather than the core with
+/// them (`-std=c++14`). Else nothing.
+fn flags_hint(compiler: &Compiler, users: &[Setting], out_dir: &str) -> String {
     let mut words = compiler.command();
-    words.extend_from_slice(cxxflags);
+    for setting in users {
+        words.extend_from_slice(&words_of(&setting.value));
+    }
     let probe = format!("{out_dir}/quorvan_probe.o");
     words.extend_from_slice(&["-x", "c++", "-c", "-", "-o", &probe]);
     let mut probe = command(&words);
@@ -294,19 +303,18 @@ fn check_machine(
         by += &format!(" with {}", setting.shown());
     }
     let triple = &host.triple;
+    let host_alone = format!(
+        "set HOST_CXX or CXX_{} to a compiler for {triple}",
+        cargo::underscored(triple)
+    );
     let fix = match &compiler.named_by {
-        Some(setting) if !setting.for_host_alone() => format!(
-            "set HOST_CXX or CXX_{} to a compiler for {triple} (a plain CXX is the compiler of a \
-             cross build's target too)",
-            cargo::underscored(triple)
-        ),
+        Some(setting) if !setting.for_host_alone() => {
+            host_alone + " (a plain CXX is the compiler of a cross build's target too)"
+        }
         // The host's own compiler: the flags are for another machine.
-        _ if flags.plain() => String::from(CROSS_FLAGS),
+        _ if flags.plain => String::from(CROSS_FLAGS),
         Some(setting) => format!("set {} to a compiler for {triple}", setting.name),
-        None => format!(
-            "set HOST_CXX or CXX_{} to a compiler for {triple}",
-            cargo::underscored(triple)
-        ),
+        None => host_alone,
     };
     Err(format!(
         "{by} builds objects for {found}, but the macro runs on this machine, {triple}, which \
@@ -314,7 +322,7 @@ fn check_machine(
     ))
 }
 
-/// Tells cargo to link the objects (`names`, at `objects`). Apple's linker
+/// Tells cargo to link the objects of `units`, at `objects`. Apple's linker
 /// takes no object through `-l`: there they go in one archive. Elsewhere
 /// each goes to the linker as it is (`-l:NAME`), and no archiver runs:
 /// bfd's loads every linker plugin, LLVM's too.
@@ -322,13 +330,13 @@ fn link(
     cargo: &mut Cargo,
     host: &Host,
     out_dir: &str,
-    names: &[String],
+    units: &[String],
     objects: &[String],
 ) -> Result<(), String> {
     cargo.say(&format!("rustc-link-search=native={out_dir}"));
     if host.vendor != "apple" {
-        for name in names {
-            cargo.say(&format!("rustc-link-lib=static:+verbatim={name}"));
+        for unit in units {
+            cargo.say(&format!("rustc-link-lib=static:+verbatim=quorvan_{unit}.o"));
         }
         return Ok(());
     }

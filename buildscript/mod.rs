@@ -21,9 +21,13 @@ mod msvc;
 #[cfg(not(target_env = "msvc"))]
 mod tool;
 
+/// Every host but MSVC builds the units with GCC or Clang, run by the
+/// script itself.
+#[cfg(not(target_env = "msvc"))]
+use direct::build as build_units;
+
 /// Builds the core in the crate's `core/` folder and prints cargo's
-/// instructions, or says why it cannot. Either way, every compiler it
-/// started has ended and every jobserver token it took is back.
+/// instructions, or says why it cannot, through the host's path.
 pub fn build() -> Result<(), String> {
     let Ok(manifest_dir) = std::env::var("CARGO_MANIFEST_DIR") else {
         return Err(String::from(
@@ -32,48 +36,36 @@ pub fn build() -> Result<(), String> {
     };
     let core = format!("{manifest_dir}/core");
     let units = units_in(&core)?;
-    #[cfg(not(target_env = "msvc"))]
-    let mut instructions = direct::build(&units)?;
-    #[cfg(target_env = "msvc")]
-    let mut instructions = build_with_cc(&units)?;
-    for file in rerun_list(&core) {
-        instructions += "cargo:rerun-if-changed=";
-        instructions += &file;
-        instructions += "\n";
-    }
-    print!("{instructions}");
-    Ok(())
+    build_units(&core, &units)
 }
 
-/// The core's translation units: every `.cpp` file of `core/units`, as
-/// paths, in order of name, as CMake lists them for the C++ tests, so that
-/// both build the same core. Each is compiled where it is, so that a
-/// compiler cache sees the same paths from every target folder.
+/// The core's translation units: the name of every `.cpp` file in
+/// `core/units`, in order, as CMake lists them for the C++ tests, so that
+/// both build the same core.
 fn units_in(core: &str) -> Result<Vec<String>, String> {
     let folder = format!("{core}/units");
-    let entries = match std::fs::read_dir(&folder) {
+    let entries = match std::fs::read_dir(folder.as_str()) {
         Ok(entries) => entries,
         Err(e) => return Err(format!("cannot list the core's units in {folder}: {e}")),
     };
     let mut units: Vec<String> = Vec::new();
     for entry in entries {
-        let name = match entry {
-            Ok(entry) => entry.file_name(),
-            Err(e) => return Err(format!("cannot list the core's units in {folder}: {e}")),
+        let Ok(entry) = entry else {
+            continue;
         };
+        let name = entry.file_name();
         let name = name.to_string_lossy();
-        if !name.ends_with(".cpp") {
+        if !name.as_bytes().ends_with(b".cpp") {
             continue;
         }
-        let unit = format!("{folder}/{name}");
         // After every unit whose name sorts before it.
         let mut at = 0;
         for listed in &units {
-            if *listed < unit {
+            if **listed < *name {
                 at += 1;
             }
         }
-        units.insert(at, unit);
+        units.insert(at, String::from(&*name));
     }
     if units.is_empty() {
         return Err(format!("{folder} holds no unit of the core (no .cpp file)"));
@@ -104,17 +96,28 @@ fn rerun_list(core: &str) -> Vec<String> {
     list
 }
 
-/// An MSVC host's build: cc compiles the units and prints cargo's
-/// instructions to link them itself.
+/// An MSVC host's build: cc compiles the `units` of `core` and prints
+/// cargo's instructions to link them itself; then the files cargo reruns
+/// the build for.
 #[cfg(target_env = "msvc")]
-fn build_with_cc(units: &[String]) -> Result<String, String> {
+fn build_units(core: &str, units: &[String]) -> Result<(), String> {
+    let mut sources = Vec::new();
+    for unit in units {
+        sources.push(format!("{core}/units/{unit}"));
+    }
     // No test reaches this mapping (none builds the script for an MSVC
     // host); tests/msvc runs msvc::build itself.
-    match msvc::build(units) {
-        Ok(()) => Ok(String::new()),
-        Err(msvc::Failure::NoCompiler(found)) => Err(no_compiler("windows", "msvc", &found)),
-        Err(msvc::Failure::Cc(e)) => Err(format!("cannot build the C++ core: {e}")),
+    match msvc::build(&sources) {
+        Ok(()) => {}
+        Err(msvc::Failure::NoCompiler(found)) => {
+            return Err(no_compiler("windows", "msvc", &found));
+        }
+        Err(msvc::Failure::Cc(e)) => return Err(format!("cannot build the C++ core: {e}")),
     }
+    for file in rerun_list(core) {
+        println!("cargo:rerun-if-changed={file}");
+    }
+    Ok(())
 }
 
 /// What to print, and nothing else, when no C++ compiler can be run on a

@@ -52,8 +52,9 @@ fn named(program: &str, names: &[&str]) -> bool {
     let Some(stem) = Path::new(program).file_stem() else {
         return false;
     };
+    let stem = stem.to_string_lossy().to_ascii_lowercase();
     for name in names {
-        if stem.eq_ignore_ascii_case(name) {
+        if stem == name.to_ascii_lowercase() {
             return true;
         }
     }

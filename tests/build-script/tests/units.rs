@@ -53,7 +53,7 @@ fn every_unit_of_the_folder_is_compiled_and_linked_in_order() {
         arch: "aarch64",
     };
     let s = String::from;
-    let verbatim = |name: &str| format!("static:+verbatim=quorvan_{name}.o");
+    let verbatim = |name: &str| format!("static:+verbatim=quorvan_{name}.cpp.o");
     // host | variables | the libraries cargo is told to link, and their files
     type Case = (
         Host,
@@ -66,7 +66,11 @@ fn every_unit_of_the_folder_is_compiled_and_linked_in_order() {
             LINUX,
             vec![("CXX", s("g++"))],
             vec![verbatim("alpha"), verbatim("mid"), verbatim("zeta")],
-            vec!["quorvan_alpha.o", "quorvan_mid.o", "quorvan_zeta.o"],
+            vec![
+                "quorvan_alpha.cpp.o",
+                "quorvan_mid.cpp.o",
+                "quorvan_zeta.cpp.o",
+            ],
         ),
         // Apple's linker takes the objects in one archive.
         (
