@@ -139,6 +139,8 @@ impl Compiles<'_> {
     /// same token. Each compiler has ended, and each token taken is back,
     /// when it returns. Gives back what the compilers printed, in order, up
     /// to the first that failed, and why that one failed.
+    // The token is held, not read: dropped, it goes back.
+    #[allow(clippy::only_used_in_recursion)]
     fn run(&self, at: usize, token: Option<Token>) -> (String, Option<String>) {
         let mut words = self.compiler.command();
         for flag in &self.flags.words {
