@@ -77,7 +77,9 @@ impl Flags {
             users_words.push(word.as_str());
         }
         for setting in &users {
-            plain |= !setting.for_host_alone();
+            if !setting.for_host_alone() {
+                plain = true;
+            }
             users_words.extend_from_slice(&words_of(&setting.value));
             settings.push(setting.clone());
         }

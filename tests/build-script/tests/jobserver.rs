@@ -7,6 +7,8 @@ mod common;
 
 use std::io::{Read, Write};
 use std::os::unix::fs::OpenOptionsExt;
+use std::path::Path;
+use std::process::Command;
 
 use common::*;
 
@@ -25,6 +27,23 @@ fn most_at_once(events: &str) -> usize {
         }
     }
     most
+}
+
+/// `script` run with `fifo` open as its descriptor 3, as cargo hands down
+/// its jobserver's pipe.
+fn with_descriptor_3(script: &Command, fifo: &Path) -> Command {
+    let mut command = Command::new("/bin/sh");
+    command
+        .args(["-c", "exec 3<>\"$0\" && exec \"$1\""])
+        .arg(fifo)
+        .arg(script.get_program())
+        .env_clear();
+    for (name, value) in script.get_envs() {
+        if let Some(value) = value {
+            command.env(name, value);
+        }
+    }
+    command
 }
 
 #[test]
@@ -47,10 +66,17 @@ fn every_token_is_back_and_every_compiler_ended() {
         (2, &[VALID, PLANTED_ERROR, PLANTED_ERROR], false, 3),
         (0, &[VALID, VALID, PLANTED_ERROR], false, 1),
     ];
-    for &(tokens, sources, succeeds, most) in cases {
+    // Each case with the jobserver named as a fifo (make 4.4), and as a
+    // descriptor handed down (cargo's `R,W`).
+    let mut runs = Vec::new();
+    for case in cases {
+        runs.push((case, false));
+        runs.push((case, true));
+    }
+    for (&(tokens, sources, succeeds, most), handed_down) in runs {
         let dir = scratch("jobserver");
         let fifo = dir.join("fifo");
-        assert!(std::process::Command::new("mkfifo")
+        assert!(Command::new("mkfifo")
             .arg(&fifo)
             .status()
             .unwrap()
@@ -84,20 +110,26 @@ fn every_token_is_back_and_every_compiler_ended() {
             .zip(sources.iter().copied())
             .collect();
         let crate_dir = fixture_of("jobserver-crate", &files);
+        let auth = if handed_down {
+            String::from("-j --jobserver-fds=3,3 --jobserver-auth=3,3")
+        } else {
+            format!("-j --jobserver-auth=fifo:{}", fifo.display())
+        };
         let vars = [
             ("CXX", slow.display().to_string()),
-            (
-                "CARGO_MAKEFLAGS",
-                format!("-j --jobserver-auth=fifo:{}", fifo.display()),
-            ),
+            ("CARGO_MAKEFLAGS", auth.clone()),
         ];
-        let output = build_script(&crate_dir, LINUX, &vars).output().unwrap();
+        let mut script = build_script(&crate_dir, LINUX, &vars);
+        if handed_down {
+            script = with_descriptor_3(&script, &fifo);
+        }
+        let output = script.output().unwrap();
         // Read the moment the script has ended.
         let events = std::fs::read_to_string(&log).unwrap_or_default();
         let mut left = Vec::new();
         let _ = jobserver.read_to_end(&mut left);
         let stderr = text(&output.stderr);
-        let case = format!("{tokens} tokens, units {sources:?}:\n{stderr}");
+        let case = format!("{tokens} tokens in {auth}, units {sources:?}:\n{stderr}");
         assert_eq!(output.status.success(), succeeds, "{case}");
         assert_eq!(left.len(), tokens, "tokens left in the jobserver; {case}");
         let starts = events.matches("start").count();
