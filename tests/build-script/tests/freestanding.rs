@@ -134,7 +134,8 @@ fn assert_freestanding(reports: &[Report]) {
     }
     assert!(
         failed.is_empty(),
-        "the core needs the C++ runtime on {}: see FAILS above",
+        "the core's objects do not link and run alone, with no C++ runtime, on {}: see FAILS \
+         above",
         failed.join(", ")
     );
 }

@@ -100,12 +100,16 @@ fn every_unit_of_the_folder_is_compiled_and_linked_in_order() {
             .filter_map(|line| line.strip_prefix("cargo:rustc-link-lib="))
             .map(String::from)
             .collect();
+        assert_eq!(
+            linked, libraries,
+            "{}: the libraries cargo is told to link",
+            host.triple
+        );
         let files: Vec<_> = files.iter().map(|file| out_dir.join(file)).collect();
-        let functions = defined_functions(&files);
-        assert!(
-            linked == libraries && functions == FUNCTIONS,
-            "{}: expected the libraries {libraries:?} defining {FUNCTIONS:?}, got {linked:?} \
-             defining {functions:?}",
+        assert_eq!(
+            defined_functions(&files),
+            FUNCTIONS,
+            "{}: the functions {files:?} define",
             host.triple
         );
     }
