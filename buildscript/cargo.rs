@@ -123,7 +123,7 @@ pub fn words_of(text: &str) -> Vec<&str> {
     let mut words = Vec::new();
     let bytes = text.as_bytes();
     let mut start = 0;
-    for end in 0..=bytes.len() {
+    for end in 0..bytes.len() + 1 {
         if end == bytes.len() || bytes[end].is_ascii_whitespace() {
             if start < end {
                 words.push(&text[start..end]);

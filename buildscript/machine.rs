@@ -83,7 +83,8 @@ pub fn mismatch(path: &str, host: &Host) -> Option<(String, String)> {
 /// `ARCHITECTURES` makes a header COFF, so that a MinGW object on another
 /// host is named as what it is.
 fn of_object(path: &str, coff: bool) -> Option<Machine> {
-    let header = std::fs::read(path).ok()?;
+    let object = std::fs::read(path).ok()?;
+    let header: &[u8] = &object;
     if header.len() < 20 {
         return None;
     }
@@ -91,7 +92,7 @@ fn of_object(path: &str, coff: bool) -> Option<Machine> {
         let big_endian = header[5] == 2;
         return Some(Machine {
             format: ELF,
-            number: number_at(&header, 18, 2, big_endian),
+            number: number_at(header, 18, 2, big_endian),
             bits: 32 * u32::from(header[4]),
             big_endian,
         });
@@ -99,7 +100,7 @@ fn of_object(path: &str, coff: bool) -> Option<Machine> {
     // Mach-O's magic, read in the object's own byte order, is 0xfeedface
     // for 32 bits and 0xfeedfacf for 64.
     let big_endian = header[0] == 0xfe;
-    let bits = match number_at(&header, 0, 4, big_endian) {
+    let bits = match number_at(header, 0, 4, big_endian) {
         0xfeed_face => 32,
         0xfeed_facf => 64,
         _ => 0,
@@ -107,16 +108,16 @@ fn of_object(path: &str, coff: bool) -> Option<Machine> {
     if bits != 0 {
         return Some(Machine {
             format: MACH_O,
-            number: number_at(&header, 4, 4, big_endian),
+            number: number_at(header, 4, 4, big_endian),
             bits,
             big_endian,
         });
     }
     // COFF's header opens with the machine, or, in the big-object form,
     // with 0 and 0xffff, and has it at offset 6.
-    let mut number = number_at(&header, 0, 2, false);
-    if number == 0 && number_at(&header, 2, 2, false) == 0xffff {
-        number = number_at(&header, 6, 2, false);
+    let mut number = number_at(header, 0, 2, false);
+    if number == 0 && number_at(header, 2, 2, false) == 0xffff {
+        number = number_at(header, 6, 2, false);
     }
     let mut known = false;
     for (_, numbers) in &ARCHITECTURES {
