@@ -119,11 +119,7 @@ fn of_object(path: &str, coff: bool) -> Option<Machine> {
     if number == 0 && number_at(header, 2, 2, false) == 0xffff {
         number = number_at(header, 6, 2, false);
     }
-    let mut known = false;
-    for (_, numbers) in &ARCHITECTURES {
-        known |= number != 0 && numbers[COFF] == number;
-    }
-    if !coff && !known {
+    if !coff && architecture(COFF, number).is_empty() {
         return None;
     }
     Some(Machine {
@@ -134,14 +130,22 @@ fn of_object(path: &str, coff: bool) -> Option<Machine> {
     })
 }
 
+/// The architecture of `ARCHITECTURES` whose number in `format` is
+/// `number`, or nothing (0 is none's).
+fn architecture(format: usize, number: u32) -> &'static str {
+    for (arch, numbers) in &ARCHITECTURES {
+        if number != 0 && numbers[format] == number {
+            return arch;
+        }
+    }
+    ""
+}
+
 /// Such as `aarch64 (64-bit little-endian ELF)`.
 fn describe(machine: Machine) -> String {
-    let mut name = format!("machine {:#x}", machine.number);
-    for (arch, numbers) in &ARCHITECTURES {
-        if numbers[machine.format] == machine.number && machine.number != 0 {
-            name = String::from(*arch);
-            break;
-        }
+    let mut name = String::from(architecture(machine.format, machine.number));
+    if name.is_empty() {
+        name = format!("machine {:#x}", machine.number);
     }
     let format = FORMATS[machine.format];
     if machine.bits == 0 {

@@ -50,6 +50,7 @@ fn units_in(core: &str) -> Result<Vec<String>, String> {
     };
     let mut units: Vec<String> = Vec::new();
     for entry in entries {
+        // An entry listed but unreadable (an I/O error): no test reaches it.
         let Ok(entry) = entry else {
             continue;
         };
