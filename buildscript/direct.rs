@@ -135,13 +135,14 @@ struct Compiles<'a> {
 }
 
 impl Compiles<'_> {
-    /// Compiles unit `at` and those after it: `at` on `token` (`None`: the
-    /// script's own), and, beside it, the next and those after it on a
-    /// token taken while one is free now, else, once it has ended, on the
-    /// same token. Each compiler has ended, and each token taken is back,
-    /// when it returns. Gives back what the compilers printed, in order, up
-    /// to the first that failed, and why that one failed.
-    // The token is held, not read: dropped, it goes back.
+    /// Compiles unit `at` and every one after it. `at` runs on `token`
+    /// (`None`: the script's own); the next and those after it run beside
+    /// it on a token taken while one is free now, or else, once it has
+    /// ended, on the same token. When it returns, every compiler it started
+    /// has ended and every token is back. Gives back what the compilers
+    /// printed, in order, up to the first that failed, and why that one
+    /// failed.
+    // `token` is only held: dropped, it goes back to the jobserver.
     #[allow(clippy::only_used_in_recursion)]
     fn run(&self, at: usize, token: Option<Token>) -> (String, Option<String>) {
         let mut words = self.compiler.command();

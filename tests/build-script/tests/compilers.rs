@@ -239,6 +239,60 @@ fn a_failing_compilers_messages_are_shown_from_either_stream() {
     }
 }
 
+/// A failing compile's line names every variable behind its command, in
+/// the order they were read.
+#[test]
+fn a_failing_compile_names_the_variables_behind_it() {
+    let tools = logging_tools();
+    let macos = Host {
+        triple: "aarch64-apple-darwin",
+        os: "macos",
+        env: "",
+        vendor: "apple",
+        arch: "aarch64",
+    };
+    let s = String::from;
+    // host | variables | what the line names
+    let cases = [
+        (
+            LINUX,
+            vec![("CXX", s("g++")), ("CXXFLAGS", s("-O2"))],
+            "CXX=g++, CXXFLAGS=-O2",
+        ),
+        (
+            LINUX,
+            vec![("CXX", s("g++")), ("RUSTC_WRAPPER", s("sccache"))],
+            "CXX=g++, RUSTC_WRAPPER=sccache",
+        ),
+        (
+            macos,
+            vec![
+                ("CXX", s("clang++ --target=arm64-apple-macos11")),
+                ("MACOSX_DEPLOYMENT_TARGET", s("12.0")),
+                ("HOST_CXXFLAGS", s("-O2")),
+            ],
+            "CXX=clang++ --target=arm64-apple-macos11, MACOSX_DEPLOYMENT_TARGET=12.0, \
+             HOST_CXXFLAGS=-O2",
+        ),
+    ];
+    let crate_dir = fixture("named-variables", VALID, PLANTED_ERROR);
+    for (host, vars, named) in cases {
+        // sccache on PATH, as a wrapper that runs the compiler.
+        let mut with_tools = vars.clone();
+        with_tools.push(("PATH", path_with(&tools)));
+        with_tools.push(("QUORVAN_TEST_LOG", tools.join("log").display().to_string()));
+        let output = build_script(&crate_dir, host, &with_tools)
+            .output()
+            .unwrap();
+        let stderr = text(&output.stderr);
+        let ours = stderr.lines().last().unwrap_or_default();
+        assert!(
+            !output.status.success() && ours.ends_with(&format!("` failed (with {named})")),
+            "{vars:?}: the last line names {named}:\n{stderr}"
+        );
+    }
+}
+
 /// With no compiler, each host is told how to get one, in the second of
 /// the message's two lines.
 #[test]
