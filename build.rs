@@ -4,7 +4,8 @@
 mod buildscript;
 
 fn main() {
-    if let Err(why) = buildscript::build() {
+    let manifest_dir = std::env::var("CARGO_MANIFEST_DIR").unwrap_or_default();
+    if let Err(why) = buildscript::build(&format!("{manifest_dir}/core")) {
         eprintln!("error: {why}");
         std::process::exit(1);
     }

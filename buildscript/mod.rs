@@ -26,17 +26,11 @@ mod tool;
 #[cfg(not(target_env = "msvc"))]
 use direct::build as build_units;
 
-/// Builds the core in the crate's `core/` folder and prints cargo's
-/// instructions, or says why it cannot, through the host's path.
-pub fn build() -> Result<(), String> {
-    let Ok(manifest_dir) = std::env::var("CARGO_MANIFEST_DIR") else {
-        return Err(String::from(
-            "CARGO_MANIFEST_DIR is not set; build with cargo",
-        ));
-    };
-    let core = format!("{manifest_dir}/core");
-    let units = units_in(&core)?;
-    build_units(&core, &units)
+/// Builds the core in the folder `core` and prints cargo's instructions, or
+/// says why it cannot, through the host's path.
+pub fn build(core: &str) -> Result<(), String> {
+    let units = units_in(core)?;
+    build_units(core, &units)
 }
 
 /// The core's translation units: the name of every `.cpp` file in

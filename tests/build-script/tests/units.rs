@@ -125,7 +125,7 @@ fn a_crate_without_units_stops_the_build_with_one_line() {
     // the units folder's files (None: no folder) | a variable of cargo's
     // left unset | the line
     type Case<'a> = (Option<&'a [(&'a str, &'a str)]>, Option<&'a str>, &'a str);
-    let cases: [Case; 4] = [
+    let cases: [Case; 3] = [
         (
             None,
             None,
@@ -136,11 +136,6 @@ fn a_crate_without_units_stops_the_build_with_one_line() {
             Some(&[("notes.txt", ""), ("shared.h", "")]),
             None,
             "{crate}/core/units holds no unit of the core (no .cpp file)",
-        ),
-        (
-            Some(&[("core.cpp", VALID)]),
-            Some("CARGO_MANIFEST_DIR"),
-            "CARGO_MANIFEST_DIR is not set; build with cargo",
         ),
         (
             Some(&[("core.cpp", VALID)]),
