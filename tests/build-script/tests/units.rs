@@ -1,7 +1,7 @@
 //! The core is what its `units/` folder holds: the build compiles every
 //! `.cpp` file there, however many, and links each into the macro, in order
-//! of name; other files there are no units, and a crate without one stops
-//! the build with one line.
+//! of name; other files there are no units, and a crate without one (or a
+//! run without cargo's `OUT_DIR`) stops the build with one line.
 
 mod common;
 
@@ -121,7 +121,7 @@ fn at(line: &str, crate_dir: &Path) -> String {
 }
 
 #[test]
-fn a_crate_without_units_stops_the_build_with_one_line() {
+fn without_units_or_an_out_dir_the_build_stops_with_one_line() {
     // the units folder's files (None: no folder) | a variable of cargo's
     // left unset | the line
     type Case<'a> = (Option<&'a [(&'a str, &'a str)]>, Option<&'a str>, &'a str);
