@@ -115,6 +115,39 @@ fn every_unit_of_the_folder_is_compiled_and_linked_in_order() {
     }
 }
 
+/// On Apple hosts an archiver that fails stops the build with its line,
+/// naming the variable that named it.
+#[test]
+fn a_failing_archiver_stops_the_build_naming_ar() {
+    let macos = Host {
+        triple: "aarch64-apple-darwin",
+        os: "macos",
+        env: "",
+        vendor: "apple",
+        arch: "aarch64",
+    };
+    let crate_dir = fixture_of("failing-ar", &[("core.cpp", VALID)]);
+    let out_dir = scratch("failing-ar-out");
+    let out = out_dir.display();
+    let vars = [
+        ("CXX", String::from("clang++ --target=arm64-apple-macos11")),
+        ("AR", String::from("false")),
+        ("OUT_DIR", out.to_string()),
+    ];
+    let output = build_script(&crate_dir, macos, &vars).output().unwrap();
+    let stderr = text(&output.stderr);
+    let expected = format!(
+        "error: `false crs {out}/libquorvan_core.a {out}/quorvan_core.cpp.o` failed (with \
+         AR=false)"
+    );
+    assert!(
+        !output.status.success()
+            && output.stdout.is_empty()
+            && stderr.lines().last() == Some(expected.as_str()),
+        "expected the last line\n{expected}\ngot:\n{stderr}"
+    );
+}
+
 /// `{crate}` in `line` as the crate's folder.
 fn at(line: &str, crate_dir: &Path) -> String {
     line.replace("{crate}", &crate_dir.display().to_string())
