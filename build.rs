@@ -1,9 +1,5 @@
 //! Builds the C++ core in this crate's `core/` folder (buildscript/).
 
-// Each host takes one path: MSVC hosts the one through cc, every other host
-// the direct one.
-#![cfg_attr(target_env = "msvc", allow(dead_code, unused_imports))]
-
 #[path = "buildscript/mod.rs"]
 mod buildscript;
 

@@ -1,5 +1,37 @@
-//! The build's side of cargo: the user's variables it reads, in every form
-//! the `cc` crate reads, and the instructions it gives back.
+//! The build's side of cargo: the host it describes, the user's variables
+//! the build reads, in every form the `cc` crate reads them and split as it
+//! splits them, and the instructions the build gives back.
+
+/// The host: the machine that runs the compiler, and so the macro. A proc
+/// macro and its build script are always built for it, whatever `--target`
+/// the user builds for, so cargo's `TARGET` and `CARGO_CFG_TARGET_*`
+/// describe it.
+pub struct Host {
+    /// Its triple, such as `x86_64-unknown-linux-gnu`.
+    pub triple: String,
+    pub os: String,
+    pub env: String,
+    pub vendor: String,
+    pub arch: String,
+    /// `64` or `32`.
+    pub pointer_width: String,
+    /// `little` or `big`.
+    pub endian: String,
+}
+
+impl Host {
+    pub fn from_cargo() -> Host {
+        Host {
+            triple: var("TARGET"),
+            os: var("CARGO_CFG_TARGET_OS"),
+            env: var("CARGO_CFG_TARGET_ENV"),
+            vendor: var("CARGO_CFG_TARGET_VENDOR"),
+            arch: var("CARGO_CFG_TARGET_ARCH"),
+            pointer_width: var("CARGO_CFG_TARGET_POINTER_WIDTH"),
+            endian: var("CARGO_CFG_TARGET_ENDIAN"),
+        }
+    }
+}
 
 /// A variable that is set, with its name: messages name where each value
 /// came from.
@@ -26,7 +58,7 @@ impl Setting {
 /// The instructions for cargo, kept until the core is built so that a failed
 /// build prints nothing but why.
 pub struct Cargo {
-    instructions: String,
+    pub instructions: String,
     /// The host's triple: a proc macro's build script is built for the host,
     /// so cargo's `TARGET` and `HOST` are the same, and `cc` reads the
     /// `HOST_` forms.
@@ -37,19 +69,15 @@ impl Cargo {
     pub fn new() -> Cargo {
         Cargo {
             instructions: String::new(),
-            target: super::var("TARGET"),
+            target: var("TARGET"),
         }
     }
 
-    /// Adds `cargo:{instruction}` to what `print` prints.
+    /// Adds `cargo:{instruction}` to the instructions.
     pub fn say(&mut self, instruction: &str) {
         self.instructions += "cargo:";
         self.instructions += instruction;
         self.instructions += "\n";
-    }
-
-    pub fn print(&self) {
-        print!("{}", self.instructions);
     }
 
     /// The user's variable `name`, when it is set and Unicode. Cargo reruns
@@ -82,6 +110,28 @@ impl Cargo {
         }
         settings
     }
+}
+
+/// A variable cargo sets for the script, empty when unset or not Unicode.
+pub fn var(name: &str) -> String {
+    std::env::var(name).unwrap_or_default()
+}
+
+/// The runs of `text` between ASCII whitespace: the words of a variable's
+/// value, as `cc` splits them.
+pub fn words_of(text: &str) -> Vec<&str> {
+    let mut words = Vec::new();
+    let bytes = text.as_bytes();
+    let mut start = 0;
+    for end in 0..bytes.len() + 1 {
+        if end == bytes.len() || bytes[end].is_ascii_whitespace() {
+            if start < end {
+                words.push(&text[start..end]);
+            }
+            start = end + 1;
+        }
+    }
+    words
 }
 
 /// A triple as a variable's name ends in it: `x86_64_unknown_linux_gnu`.

@@ -1,11 +1,9 @@
-//! Which C++ compiler builds the core, behind which wrapper, and what to say
-//! when there is none.
+//! Which C++ compiler builds the core, and behind which wrapper.
 
 use std::process::Stdio;
 
-use super::cargo::{Cargo, Setting};
-use super::host::Host;
-use super::tool;
+use super::cargo::{Cargo, Host, Setting};
+use super::{no_compiler, tool};
 
 /// Tried in turn when no form of `CXX` is set, as `cc` tries them.
 const ON_PATH: [&str; 3] = ["c++", "g++", "clang++"];
@@ -79,7 +77,7 @@ pub fn find(cargo: &mut Cargo, host: &Host) -> Result<Compiler, String> {
         Some(setting) => {
             let Some(program) = tool.words.get(tool.program) else {
                 let found = format!("{} names no compiler", setting.shown());
-                return Err(no_compiler(host, &found));
+                return Err(no_compiler(&host.os, &host.env, &found));
             };
             if let Err(e) = runs(program) {
                 let names = if *program == setting.value {
@@ -88,7 +86,7 @@ pub fn find(cargo: &mut Cargo, host: &Host) -> Result<Compiler, String> {
                     format!(" names {program}, which")
                 };
                 let found = format!("{}{names} does not run: {e}", setting.shown());
-                return Err(no_compiler(host, &found));
+                return Err(no_compiler(&host.os, &host.env, &found));
             }
         }
         None => {
@@ -102,7 +100,7 @@ pub fn find(cargo: &mut Cargo, host: &Host) -> Result<Compiler, String> {
     }
     if tool.words.len() <= tool.program {
         let found = "found none on PATH (tried c++, g++, clang++)";
-        return Err(no_compiler(host, found));
+        return Err(no_compiler(&host.os, &host.env, found));
     }
     let mut wrapped_by = None;
     if let Some(setting) = cargo.read("RUSTC_WRAPPER") {
@@ -129,23 +127,4 @@ fn runs(program: &str) -> std::io::Result<()> {
         .stderr(Stdio::null());
     probe.status()?;
     Ok(())
-}
-
-/// What to print, and nothing else, when no C++ compiler can be run: what
-/// the core needs, what was `found`, and how to get one. A cross build
-/// gives a plain `CXX` to the target's C++ too, hence `HOST_CXX`.
-pub fn no_compiler(host: &Host, found: &str) -> String {
-    let install = match (host.os.as_str(), host.env.as_str()) {
-        ("macos", _) => "Install Xcode's command-line tools (`xcode-select --install`)",
-        ("windows", "msvc") => {
-            "Install Visual Studio's C++ build tools (\"Desktop development with C++\")"
-        }
-        ("windows", _) => "Install MinGW-w64's g++ (in MSYS2: `pacman -S mingw-w64-x86_64-gcc`)",
-        _ => "Install one (e.g. `apt install g++` or `dnf install gcc-c++`)",
-    };
-    format!(
-        "quorvan needs a C++17 compiler (GCC 9+, Clang 10+, Apple clang or MSVC 2019+) to build \
-         its core, and {found}.\n{install}, or name one in CXX (HOST_CXX in a cross build, where \
-         CXX is the target's compiler too)."
-    )
 }

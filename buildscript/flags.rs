@@ -1,6 +1,6 @@
 //! The flags of every GCC or Clang compile of the core, around the user's.
 
-use super::host::Host;
+use super::cargo::Host;
 
 /// The flags every host shares, one a line after its reasons; the C++
 /// tests' CMake build reads the same file.
@@ -62,7 +62,8 @@ pub const NOT_UNDONE: &str = "--coverage";
 /// kinds, which only a negation of the same kinds takes back. Fails with
 /// `NOT_UNDONE` when `users` holds it.
 pub fn after_users(users: &[&str]) -> Result<Vec<String>, &'static str> {
-    let mut flags = vec![String::from("-fno-lto")];
+    let mut flags = Vec::new();
+    flags.push(String::from("-fno-lto"));
     for word in users {
         if *word == NOT_UNDONE {
             return Err(NOT_UNDONE);

@@ -1,6 +1,6 @@
-//! A second compiler beside the build script's own needs a token from
-//! cargo's jobserver: a byte read from its fifo or pipe, written back once
-//! that compiler has ended. It is only tried for, through a new open with
+//! Each compiler beside the build script's own needs a token from cargo's
+//! jobserver: a byte read from its fifo or pipe, written back once that
+//! compiler has ended. It is only tried for, through a new open with
 //! `O_NONBLOCK` (Linux reopens a pipe through `/proc/self/fd`), so the build
 //! never waits for one; with none free, or where std cannot open so, the
 //! units compile one after the other.
@@ -27,8 +27,8 @@ impl Drop for Token {
 /// first).
 pub fn try_acquire() -> Option<Token> {
     let mut auth = None;
-    let makeflags = super::text::var("CARGO_MAKEFLAGS");
-    for flag in super::text::words_of(&makeflags) {
+    let makeflags = super::cargo::var("CARGO_MAKEFLAGS");
+    for flag in super::cargo::words_of(&makeflags) {
         if let Some(value) = flag.strip_prefix("--jobserver-auth=") {
             auth = Some(value);
         }

@@ -4,7 +4,7 @@
 //! and the link fails later naming neither; the header says it exactly,
 //! whatever flags the user gave.
 
-use super::host::Host;
+use super::cargo::Host;
 
 const FORMATS: [&str; 3] = ["ELF", "Mach-O", "COFF"];
 const ELF: usize = 0;
@@ -58,10 +58,9 @@ pub fn mismatch(path: &str, host: &Host) -> Option<(String, String)> {
         };
     }
     let found = of_object(path, needed.format == COFF);
-    needed.number = match found {
-        Some(found) => found.number,
-        None => 0,
-    };
+    if let Some(found) = found {
+        needed.number = found.number;
+    }
     for (arch, numbers) in &ARCHITECTURES {
         if *arch == host.arch {
             needed.number = numbers[needed.format];
@@ -85,12 +84,15 @@ pub fn mismatch(path: &str, host: &Host) -> Option<(String, String)> {
 /// host is named as what it is.
 fn of_object(path: &str, coff: bool) -> Option<Machine> {
     let object = std::fs::read(path).ok()?;
-    let header = object.get(..20)?;
-    if header[..4] == *b"\x7fELF" {
+    let header: &[u8] = &object;
+    if header.len() < 20 {
+        return None;
+    }
+    if header.starts_with(b"\x7fELF") {
         let big_endian = header[5] == 2;
         return Some(Machine {
             format: ELF,
-            number: u16_at(header, 18, big_endian),
+            number: number_at(header, 18, 2, big_endian),
             bits: 32 * u32::from(header[4]),
             big_endian,
         });
@@ -98,7 +100,7 @@ fn of_object(path: &str, coff: bool) -> Option<Machine> {
     // Mach-O's magic, read in the object's own byte order, is 0xfeedface
     // for 32 bits and 0xfeedfacf for 64.
     let big_endian = header[0] == 0xfe;
-    let bits = match u32_at(header, 0, big_endian) {
+    let bits = match number_at(header, 0, 4, big_endian) {
         0xfeed_face => 32,
         0xfeed_facf => 64,
         _ => 0,
@@ -106,22 +108,18 @@ fn of_object(path: &str, coff: bool) -> Option<Machine> {
     if bits != 0 {
         return Some(Machine {
             format: MACH_O,
-            number: u32_at(header, 4, big_endian),
+            number: number_at(header, 4, 4, big_endian),
             bits,
             big_endian,
         });
     }
     // COFF's header opens with the machine, or, in the big-object form,
     // with 0 and 0xffff, and has it at offset 6.
-    let mut number = u16_at(header, 0, false);
-    if number == 0 && u16_at(header, 2, false) == 0xffff {
-        number = u16_at(header, 6, false);
+    let mut number = number_at(header, 0, 2, false);
+    if number == 0 && number_at(header, 2, 2, false) == 0xffff {
+        number = number_at(header, 6, 2, false);
     }
-    let mut known = false;
-    for (_, numbers) in &ARCHITECTURES {
-        known |= number != 0 && numbers[COFF] == number;
-    }
-    if !coff && !known {
+    if !coff && architecture(COFF, number).is_empty() {
         return None;
     }
     Some(Machine {
@@ -132,14 +130,22 @@ fn of_object(path: &str, coff: bool) -> Option<Machine> {
     })
 }
 
+/// The architecture of `ARCHITECTURES` whose number in `format` is
+/// `number`, or nothing (0 is none's).
+fn architecture(format: usize, number: u32) -> &'static str {
+    for (arch, numbers) in &ARCHITECTURES {
+        if number != 0 && numbers[format] == number {
+            return arch;
+        }
+    }
+    ""
+}
+
 /// Such as `aarch64 (64-bit little-endian ELF)`.
 fn describe(machine: Machine) -> String {
-    let mut name = format!("machine {:#x}", machine.number);
-    for (arch, numbers) in &ARCHITECTURES {
-        if numbers[machine.format] == machine.number && machine.number != 0 {
-            name = String::from(*arch);
-            break;
-        }
+    let mut name = String::from(architecture(machine.format, machine.number));
+    if name.is_empty() {
+        name = format!("machine {:#x}", machine.number);
     }
     let format = FORMATS[machine.format];
     if machine.bits == 0 {
@@ -149,20 +155,16 @@ fn describe(machine: Machine) -> String {
     format!("{name} ({}-bit {order}-endian {format})", machine.bits)
 }
 
-fn u16_at(header: &[u8], at: usize, big_endian: bool) -> u32 {
-    let bytes = [header[at], header[at + 1]];
-    u32::from(if big_endian {
-        u16::from_be_bytes(bytes)
-    } else {
-        u16::from_le_bytes(bytes)
-    })
-}
-
-fn u32_at(header: &[u8], at: usize, big_endian: bool) -> u32 {
-    let bytes = [header[at], header[at + 1], header[at + 2], header[at + 3]];
-    if big_endian {
-        u32::from_be_bytes(bytes)
-    } else {
-        u32::from_le_bytes(bytes)
+/// The number of `size` bytes at `at` in `header`, in the byte order given.
+fn number_at(header: &[u8], at: usize, size: usize, big_endian: bool) -> u32 {
+    let mut number = 0;
+    for byte in 0..size {
+        let byte = if big_endian {
+            at + byte
+        } else {
+            at + size - 1 - byte
+        };
+        number = number * 256 + u32::from(header[byte]);
     }
+    number
 }

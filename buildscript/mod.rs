@@ -1,318 +1,136 @@
+//! The crate's build: every unit of the core's `units/` folder compiled for
+//! the host and linked into the macro, and cargo told to rerun it when a
+//! source changes. MSVC hosts compile through the `cc` crate (msvc.rs);
+//! every other host runs GCC or Clang itself (direct.rs, with the modules
+//! marked for it below).
+
+#[cfg(not(target_env = "msvc"))]
 mod cargo;
+#[cfg(not(target_env = "msvc"))]
 mod compiler;
-pub mod flags;
-pub mod host;
+#[cfg(not(target_env = "msvc"))]
+mod direct;
+#[cfg(not(target_env = "msvc"))]
+mod flags;
+#[cfg(not(target_env = "msvc"))]
 mod jobserver;
+#[cfg(not(target_env = "msvc"))]
 mod machine;
 #[cfg(target_env = "msvc")]
 mod msvc;
-mod sources;
-mod text;
+#[cfg(not(target_env = "msvc"))]
 mod tool;
 
-use std::process::{Command, Output, Stdio};
-
-use cargo::{Cargo, Setting};
-use compiler::Compiler;
-use host::Host;
-use text::{var, words_of};
-
-/// The units in `core/units/`, each a list of `#include`s, compiled where
-/// they are, so that a compiler cache sees the same paths from every target
-/// folder.
-const UNITS: [&str; 2] = ["big_unsigned", "core"];
+/// Every host but MSVC builds the units with GCC or Clang, run by the
+/// script itself.
+#[cfg(not(target_env = "msvc"))]
+use direct::build as build_units;
 
 /// Builds the core in the folder `core` and prints cargo's instructions, or
-/// says why it cannot. Either way, every compiler it started has ended and
-/// the jobserver token it took is back.
+/// says why it cannot, through the host's path.
 pub fn build(core: &str) -> Result<(), String> {
-    let host = Host::from_cargo();
-    let mut cargo = Cargo::new();
-    let units = [
-        format!("{core}/units/{}.cpp", UNITS[0]),
-        format!("{core}/units/{}.cpp", UNITS[1]),
-    ];
-    compile(&mut cargo, &host, &units)?;
-    for file in sources::rerun_list(core) {
-        cargo.say(&format!("rerun-if-changed={file}"));
-    }
-    cargo.print();
-    Ok(())
+    let units = units_in(core)?;
+    build_units(core, &units)
 }
 
+/// The core's translation units: the name of every `.cpp` file in
+/// `core/units`, in order, as CMake lists them for the C++ tests, so that
+/// both build the same core.
+fn units_in(core: &str) -> Result<Vec<String>, String> {
+    let folder = format!("{core}/units");
+    let entries = match std::fs::read_dir(folder.as_str()) {
+        Ok(entries) => entries,
+        Err(e) => return Err(format!("cannot list the core's units in {folder}: {e}")),
+    };
+    let mut units: Vec<String> = Vec::new();
+    for entry in entries {
+        // An entry listed but unreadable (an I/O error): no test reaches it.
+        let Ok(entry) = entry else {
+            continue;
+        };
+        let name = entry.file_name();
+        let name = name.to_string_lossy();
+        if !name.as_bytes().ends_with(b".cpp") {
+            continue;
+        }
+        // After every unit whose name sorts before it.
+        let mut at = 0;
+        for listed in &units {
+            if **listed < *name {
+                at += 1;
+            }
+        }
+        units.insert(at, String::from(&*name));
+    }
+    if units.is_empty() {
+        return Err(format!("{folder} holds no unit of the core (no .cpp file)"));
+    }
+    Ok(units)
+}
+
+/// What cargo reruns the build for: every file and folder of `core` (a
+/// folder is one entry: cargo looks at each file in it) but `tests/`, the
+/// C++ unit tests, which no unit includes, so that editing them leaves the
+/// crate fresh. The script names every file with `/` after the core's
+/// folder, whatever the host's separator.
+fn rerun_list(core: &str) -> Vec<String> {
+    let mut list = Vec::new();
+    // The units were listed: the folder can be read.
+    let Ok(entries) = std::fs::read_dir(core) else {
+        return list;
+    };
+    for entry in entries {
+        let Ok(entry) = entry else {
+            continue;
+        };
+        let name = entry.file_name();
+        if name != "tests" {
+            list.push(format!("{core}/{}", name.to_string_lossy()));
+        }
+    }
+    list
+}
+
+/// An MSVC host's build: cc compiles the `units` of `core` and prints
+/// cargo's instructions to link them itself; then the files cargo reruns
+/// the build for.
 #[cfg(target_env = "msvc")]
-fn compile(_: &mut Cargo, host: &Host, units: &[String]) -> Result<(), String> {
+fn build_units(core: &str, units: &[String]) -> Result<(), String> {
+    let mut sources = Vec::new();
+    for unit in units {
+        sources.push(format!("{core}/units/{unit}"));
+    }
     // No test reaches this mapping (none builds the script for an MSVC
     // host); tests/msvc runs msvc::build itself.
-    msvc::build(units).map_err(|failure| match failure {
-        msvc::Failure::NoCompiler(found) => compiler::no_compiler(host, &found),
-        msvc::Failure::Cc(e) => format!("cannot build the C++ core: {e}"),
-    })
-}
-
-#[cfg(not(target_env = "msvc"))]
-fn compile(cargo: &mut Cargo, host: &Host, units: &[String]) -> Result<(), String> {
-    let out_dir = var("OUT_DIR");
-    if out_dir.is_empty() {
-        return Err(String::from("OUT_DIR is not set; build with cargo"));
-    }
-    let compiler = compiler::find(cargo, host)?;
-    let mut deployment_target = String::new();
-    if host.os == "macos" {
-        if let Some(setting) = cargo.read("MACOSX_DEPLOYMENT_TARGET") {
-            deployment_target = setting.value;
+    match msvc::build(&sources) {
+        Ok(()) => {}
+        Err(msvc::Failure::NoCompiler(found)) => {
+            return Err(no_compiler("windows", "msvc", &found));
         }
+        Err(msvc::Failure::Cc(e)) => return Err(format!("cannot build the C++ core: {e}")),
     }
-    let users_flags = cargo.forms("CXXFLAGS");
-    let mut settings = compiler.settings();
-    for setting in &users_flags {
-        settings.push(setting.clone());
-    }
-    // Whether the plain `CXXFLAGS` is among them, which a cross build gives
-    // the target's C++ too.
-    let plain_flags = users_flags.iter().any(|setting| !setting.for_host_alone());
-    let mut users_words = Vec::new();
-    for word in compiler.flags() {
-        users_words.push(word.as_str());
-    }
-    for setting in &users_flags {
-        users_words.extend_from_slice(&words_of(&setting.value));
-    }
-    let after_users = match flags::after_users(&users_words) {
-        Ok(flags) => flags,
-        Err(flag) => return Err(not_undone(flag, &settings)),
-    };
-    let cxxflags_words = &users_words[compiler.flags().len()..];
-    let before_users = flags::before_users(host, &deployment_target);
-    let mut flags = Vec::new();
-    for flag in &before_users {
-        flags.push(flag.as_str());
-    }
-    flags.extend_from_slice(cxxflags_words);
-    for flag in &after_users {
-        flags.push(flag.as_str());
-    }
-
-    let objects = [
-        format!("{out_dir}/quorvan_{}.o", UNITS[0]),
-        format!("{out_dir}/quorvan_{}.o", UNITS[1]),
-    ];
-    let compile = |unit: usize| {
-        let mut words = compiler.command();
-        words.extend_from_slice(&flags);
-        words.push("-c");
-        words.push(&units[unit]);
-        words.push("-o");
-        words.push(&objects[unit]);
-        words
-    };
-    let because = with(&settings);
-    let failed = compile_units(&compile(0), &compile(1), &because);
-    if let Err(why) = failed {
-        if plain_flags {
-            return Err(why + &flags_hint(&compiler, cxxflags_words, &out_dir));
-        }
-        return Err(why);
-    }
-    for object in &objects {
-        check_machine(object, host, &compiler, &users_flags, plain_flags)?;
-    }
-
-    cargo.say(&format!("rustc-link-search=native={out_dir}"));
-    if host.vendor == "apple" {
-        // Apple's linker takes no object through `-l`. `ar` adds to an
-        // archive that is there.
-        let archive = format!("{out_dir}/libquorvan_core.a");
-        let _ = std::fs::remove_file(&archive);
-        let ar = cargo.forms("AR").pop();
-        let ar_words = match &ar {
-            Some(setting) => tool::split(&setting.value, "").words,
-            None => Vec::new(),
-        };
-        let mut words = Vec::new();
-        for word in &ar_words {
-            words.push(word.as_str());
-        }
-        if words.is_empty() {
-            words.push("ar");
-        }
-        words.push("crs");
-        words.push(&archive);
-        for object in &objects {
-            words.push(object);
-        }
-        let because = match ar {
-            Some(setting) => with(&[setting]),
-            None => String::new(),
-        };
-        finished(command(&words).output(), &words, &because)?;
-        cargo.say("rustc-link-lib=static=quorvan_core");
-    } else {
-        // Elsewhere the objects go to the linker as they are (`-l:NAME`), and
-        // no archiver runs: bfd's loads every linker plugin, LLVM's too.
-        for unit in &UNITS {
-            cargo.say(&format!("rustc-link-lib=static:+verbatim=quorvan_{unit}.o"));
-        }
+    for file in rerun_list(core) {
+        println!("cargo:rerun-if-changed={file}");
     }
     Ok(())
 }
 
-/// Runs the two compiles: the second beside the first while the jobserver
-/// has a token to spare, else after it. The first is waited for whatever
-/// becomes of the second, so the token goes back with no compiler left
-/// running. Then shows the compilers' messages up to the first that failed,
-/// and fails with it.
-fn compile_units(first: &[&str], second: &[&str], because: &str) -> Result<(), String> {
-    let token = jobserver::try_acquire();
-    let running = command(first).spawn();
-    let mut second_output = None;
-    if token.is_some() {
-        second_output = Some(command(second).output());
-    }
-    let first_output = match running {
-        Ok(child) => child.wait_with_output(),
-        Err(e) => Err(e),
-    };
-    drop(token);
-    finished(first_output, first, because)?;
-    let second_output = match second_output {
-        Some(output) => output,
-        None => command(second).output(),
-    };
-    finished(second_output, second, because)
-}
-
-/// A command of `words`, its output captured.
-fn command(words: &[&str]) -> Command {
-    let mut command = Command::new(words[0]);
-    command
-        .args(&words[1..])
-        .stdout(Stdio::piped())
-        .stderr(Stdio::piped());
-    command
-}
-
-/// Shows what the command of `words` printed; fails when it failed, naming
-/// the variables behind it (`because`).
-fn finished(output: std::io::Result<Output>, words: &[&str], because: &str) -> Result<(), String> {
-    let output = match output {
-        Ok(output) => output,
-        Err(e) => return Err(format!("cannot run `{}`{because}: {e}", line(words))),
-    };
-    if !output.status.success() {
-        eprint!("{}", String::from_utf8_lossy(&output.stdout));
-    }
-    eprint!("{}", String::from_utf8_lossy(&output.stderr));
-    if output.status.success() {
-        Ok(())
-    } else {
-        Err(format!("`{}` failed{because}", line(words)))
-    }
-}
-
-/// A command's words as its line.
-fn line(words: &[&str]) -> String {
-    let mut line = String::new();
-    for word in words {
-        if !line.is_empty() {
-            line.push(' ');
+/// What to print, and nothing else, when no C++ compiler can be run on a
+/// host of cargo's `os` and `env`: what the core needs, what was `found`,
+/// and how to get one there. A cross build gives a plain `CXX` to the
+/// target's C++ too, hence `HOST_CXX`.
+fn no_compiler(os: &str, env: &str, found: &str) -> String {
+    let install = match (os, env) {
+        ("macos", _) => "Install Xcode's command-line tools (`xcode-select --install`)",
+        ("windows", "msvc") => {
+            "Install Visual Studio's C++ build tools (\"Desktop development with C++\")"
         }
-        line += word;
-    }
-    line
-}
-
-/// ` (with CXX=g++, CXXFLAGS=-O3)`, or nothing when no variable is behind
-/// a command.
-fn with(settings: &[Setting]) -> String {
-    let mut text = String::new();
-    for setting in settings {
-        text += if text.is_empty() { " (with " } else { ", " };
-        text += &setting.shown();
-    }
-    if !text.is_empty() {
-        text += ")";
-    }
-    text
-}
-
-/// What to say of the plain `CXXFLAGS`, which a cross build gives the
-/// host's C++ as well as the target's: its flags add up with the host's
-/// own forms, so only moving the target's flags out of it helps.
-const CROSS_FLAGS: &str =
-    "CXXFLAGS reaches the host's C++ too: in a cross build, the target's flags go in \
-     TARGET_CXXFLAGS";
-
-/// `CROSS_FLAGS` after a failed compile with the plain `CXXFLAGS` set, where
-/// it can be why: the compiler refuses the user's flags (`cxxflags_words`)
-/// on an empty file too (`-mcpu=cortex-a72`), rather than the core with them
-/// (`-std=c++14`). Else nothing.
-fn flags_hint(compiler: &Compiler, cxxflags_words: &[&str], out_dir: &str) -> String {
-    let mut words = compiler.command();
-    words.extend_from_slice(cxxflags_words);
-    let probe = format!("{out_dir}/quorvan_probe.o");
-    words.extend_from_slice(&["-x", "c++", "-c", "-", "-o", &probe]);
-    let mut probe = command(&words);
-    probe.stdin(Stdio::null());
-    match probe.output() {
-        Ok(output) if output.status.success() => String::new(),
-        _ => format!("; {CROSS_FLAGS}"),
-    }
-}
-
-/// Why the build stops for `flag` (`flags::NOT_UNDONE`), naming the
-/// variable of `settings` that holds it and how the user's own C++ keeps the
-/// same.
-fn not_undone(flag: &str, settings: &[Setting]) -> String {
-    let mut shown = String::new();
-    for setting in settings {
-        if shown.is_empty() && words_of(&setting.value).contains(&flag) {
-            shown = setting.shown();
-        }
-    }
+        ("windows", _) => "Install MinGW-w64's g++ (in MSYS2: `pacman -S mingw-w64-x86_64-gcc`)",
+        _ => "Install one (e.g. `apt install g++` or `dnf install gcc-c++`)",
+    };
     format!(
-        "{shown} would build the core with coverage counters, whose runtime the macro cannot \
-         load into rustc, and no flag after {flag} takes it back: -fprofile-arcs \
-         -ftest-coverage give your own C++ the same, and the build script takes them back for \
-         the core"
+        "quorvan needs a C++17 compiler (GCC 9+, Clang 10+, Apple clang or MSVC 2019+) to build \
+         its core, and {found}.\n{install}, or name one in CXX (HOST_CXX in a cross build, where \
+         CXX is the target's compiler too)."
     )
-}
-
-/// Fails unless the object at `path` is for the machine the macro runs on,
-/// saying which compiler and flags built it for which machine, and how to
-/// name a compiler for the host alone, or, with `plain_flags` and the host's
-/// own compiler, where a cross build's target flags go.
-fn check_machine(
-    path: &str,
-    host: &Host,
-    compiler: &Compiler,
-    users_flags: &[Setting],
-    plain_flags: bool,
-) -> Result<(), String> {
-    let Some((found, needed)) = machine::mismatch(path, host) else {
-        return Ok(());
-    };
-    let mut by = compiler.describe();
-    for setting in users_flags {
-        by += &format!(" with {}", setting.shown());
-    }
-    let triple = &host.triple;
-    let fix = match &compiler.named_by {
-        Some(setting) if !setting.for_host_alone() => format!(
-            "set HOST_CXX or CXX_{} to a compiler for {triple} (a plain CXX is the compiler of a \
-             cross build's target too)",
-            cargo::underscored(triple)
-        ),
-        // The host's own compiler: the flags are for another machine.
-        _ if plain_flags => String::from(CROSS_FLAGS),
-        Some(setting) => format!("set {} to a compiler for {triple}", setting.name),
-        None => format!(
-            "set HOST_CXX or CXX_{} to a compiler for {triple}",
-            cargo::underscored(triple)
-        ),
-    };
-    Err(format!(
-        "{by} builds objects for {found}, but the macro runs on this machine, {triple}, which \
-         needs {needed}: {fix}"
-    ))
 }

@@ -26,7 +26,7 @@ pub fn split(value: &str, custom: &str) -> Words {
     if Path::new(value).is_file() {
         words.push(String::from(value));
     } else {
-        for word in super::text::words_of(value) {
+        for word in super::cargo::words_of(value) {
             words.push(String::from(word));
         }
     }
@@ -52,8 +52,9 @@ fn named(program: &str, names: &[&str]) -> bool {
     let Some(stem) = Path::new(program).file_stem() else {
         return false;
     };
+    let stem = stem.to_string_lossy().to_ascii_lowercase();
     for name in names {
-        if stem.eq_ignore_ascii_case(name) {
+        if stem == name.to_ascii_lowercase() {
             return true;
         }
     }

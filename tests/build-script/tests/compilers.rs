@@ -2,25 +2,20 @@
 //! the script gives for each host, clang-cl the command line cc builds on
 //! MSVC hosts; and a standard too old for the core gives one error.
 
+#[allow(dead_code)]
+#[path = "../../../buildscript/cargo.rs"]
+mod cargo;
 mod common;
 #[path = "../../../buildscript/flags.rs"]
 mod flags;
 #[allow(dead_code)]
-#[path = "../../../buildscript/host.rs"]
-mod host;
-#[allow(dead_code)]
 #[path = "../../../buildscript/msvc.rs"]
 mod msvc;
-#[allow(dead_code)]
-#[path = "../../../buildscript/text.rs"]
-mod text;
 
 use std::path::{Path, PathBuf};
 use std::process::Command;
 
 use common::*;
-// The name host.rs finds in its parent, as in buildscript/.
-use text::var;
 
 /// A small C++17 file that includes nothing, so any compiler mode builds it.
 fn header_free_source(dir: &Path) -> PathBuf {
@@ -48,8 +43,8 @@ fn assert_quiet(mut command: Command) {
     );
 }
 
-fn host(os: &str, env: &str, vendor: &str, arch: &str) -> host::Host {
-    host::Host {
+fn host(os: &str, env: &str, vendor: &str, arch: &str) -> cargo::Host {
+    cargo::Host {
         triple: String::new(),
         os: os.to_string(),
         env: env.to_string(),
@@ -65,7 +60,7 @@ fn gcc_and_clang_take_every_gnu_flag() {
     let dir = scratch("gnu-flags");
     let source = header_free_source(&dir);
     // compiler | extra arguments (a target for the other hosts) | host
-    let cases: &[(&str, &[&str], host::Host)] = &[
+    let cases: &[(&str, &[&str], cargo::Host)] = &[
         ("g++", &[], host("linux", "gnu", "unknown", "x86_64")),
         ("clang++", &[], host("linux", "gnu", "unknown", "x86_64")),
         (
@@ -190,11 +185,13 @@ fn a_standard_too_old_gives_one_error() {
     }
 }
 
+/// A unit whose file is gone, as a link left pointing nowhere.
 #[test]
 fn a_missing_unit_is_named_with_its_path() {
     let crate_dir = fixture("missing-unit", VALID, VALID);
     let unit = crate_dir.join("core/units/core.cpp");
     std::fs::remove_file(&unit).unwrap();
+    std::os::unix::fs::symlink("gone.cpp", &unit).unwrap();
     let output = build_script(&crate_dir, LINUX, &[]).output().unwrap();
     let stderr = text(&output.stderr);
     assert!(!output.status.success(), "built without {}", unit.display());
@@ -238,6 +235,60 @@ fn a_failing_compilers_messages_are_shown_from_either_stream() {
              and not on stdout.\nstdout:\n{stdout}\nstderr:\n{stderr}",
             if status == 0 { "succeed" } else { "fail" },
             if shown { "on" } else { "neither on" }
+        );
+    }
+}
+
+/// A failing compile's line names every variable behind its command, in
+/// the order they were read.
+#[test]
+fn a_failing_compile_names_the_variables_behind_it() {
+    let tools = logging_tools();
+    let macos = Host {
+        triple: "aarch64-apple-darwin",
+        os: "macos",
+        env: "",
+        vendor: "apple",
+        arch: "aarch64",
+    };
+    let s = String::from;
+    // host | variables | what the line names
+    let cases = [
+        (
+            LINUX,
+            vec![("CXX", s("g++")), ("CXXFLAGS", s("-O2"))],
+            "CXX=g++, CXXFLAGS=-O2",
+        ),
+        (
+            LINUX,
+            vec![("CXX", s("g++")), ("RUSTC_WRAPPER", s("sccache"))],
+            "CXX=g++, RUSTC_WRAPPER=sccache",
+        ),
+        (
+            macos,
+            vec![
+                ("CXX", s("clang++ --target=arm64-apple-macos11")),
+                ("MACOSX_DEPLOYMENT_TARGET", s("12.0")),
+                ("HOST_CXXFLAGS", s("-O2")),
+            ],
+            "CXX=clang++ --target=arm64-apple-macos11, MACOSX_DEPLOYMENT_TARGET=12.0, \
+             HOST_CXXFLAGS=-O2",
+        ),
+    ];
+    let crate_dir = fixture("named-variables", VALID, PLANTED_ERROR);
+    for (host, vars, named) in cases {
+        // sccache on PATH, as a wrapper that runs the compiler.
+        let mut with_tools = vars.clone();
+        with_tools.push(("PATH", path_with(&tools)));
+        with_tools.push(("QUORVAN_TEST_LOG", tools.join("log").display().to_string()));
+        let output = build_script(&crate_dir, host, &with_tools)
+            .output()
+            .unwrap();
+        let stderr = text(&output.stderr);
+        let ours = stderr.lines().last().unwrap_or_default();
+        assert!(
+            !output.status.success() && ours.ends_with(&format!("` failed (with {named})")),
+            "{vars:?}: the last line names {named}:\n{stderr}"
         );
     }
 }

@@ -134,7 +134,8 @@ fn assert_freestanding(reports: &[Report]) {
     }
     assert!(
         failed.is_empty(),
-        "the core needs the C++ runtime on {}: see FAILS above",
+        "the core's objects do not link and run alone, with no C++ runtime, on {}: see FAILS \
+         above",
         failed.join(", ")
     );
 }
@@ -238,24 +239,25 @@ fn toolchain(target: &Target, tools: &Path) -> (Vec<(&'static str, String)>, Com
     }
 }
 
-/// The core's two objects in a build script's OUT_DIR.
-fn objects_in(out_dir: &Path) -> Vec<PathBuf> {
-    let mut objects: Vec<PathBuf> = std::fs::read_dir(out_dir)
-        .unwrap()
-        .map(|entry| entry.unwrap().path())
-        .filter(|path| {
-            let name = path.file_name().unwrap().to_string_lossy();
-            name.starts_with("quorvan_") && name.ends_with(".o")
-        })
-        .collect();
-    objects.sort();
-    assert_eq!(
-        objects.len(),
-        2,
-        "the core's objects in {}",
-        out_dir.display()
+/// The core as the build script's instructions (`stdout`) tell rustc to
+/// link it from `out_dir`: each object, or, on Apple hosts, their archive.
+fn linked_core(out_dir: &Path, stdout: &str) -> Vec<PathBuf> {
+    let mut files = Vec::new();
+    for line in stdout.lines() {
+        let Some(library) = line.strip_prefix("cargo:rustc-link-lib=") else {
+            continue;
+        };
+        if library == "static=quorvan_core" {
+            files.push(out_dir.join("libquorvan_core.a"));
+        } else if let Some(object) = library.strip_prefix("static:+verbatim=") {
+            files.push(out_dir.join(object));
+        }
+    }
+    assert!(
+        !files.is_empty(),
+        "no core among the build script's instructions:\n{stdout}"
     );
-    objects
+    files
 }
 
 fn file_name(path: &Path) -> String {
@@ -425,14 +427,7 @@ fn check_target(target: &Target, crate_dir: &Path, more: &[(&'static str, String
         target.name,
         text(&output.stderr)
     );
-    let objects = objects_in(&out_dir);
-    // The core as rustc is given it: Apple hosts' archive, elsewhere the
-    // objects.
-    let files = if target.host.vendor == "apple" {
-        vec![out_dir.join("libquorvan_core.a")]
-    } else {
-        objects
-    };
+    let files = linked_core(&out_dir, &text(&output.stdout));
     let native = matches!(target.toolchain, Toolchain::Native);
     check_c_program(&mut report, cc, &files, &dir, native);
     report
@@ -457,7 +452,9 @@ fn check_targets(
 fn freestanding_core_as_cargo_builds_it_on_linux() {
     let (out_dir, library) = cargo_build_lib();
     let mut report = Report::new(&LINUX_TARGET);
-    let objects = objects_in(&out_dir);
+    // Cargo keeps the script's instructions beside its OUT_DIR.
+    let instructions = std::fs::read_to_string(out_dir.with_file_name("output")).unwrap();
+    let objects = linked_core(&out_dir, &instructions);
     let dir = scratch("freestanding-linux");
     check_c_program(
         &mut report,

@@ -3,20 +3,15 @@
 //! line that names the variable and its value, the machine the objects are
 //! for, the one the macro needs and the variable that sets the host's alone.
 
-mod common;
 #[allow(dead_code)]
-#[path = "../../../buildscript/host.rs"]
-mod host;
+#[path = "../../../buildscript/cargo.rs"]
+mod cargo;
+mod common;
 #[path = "../../../buildscript/machine.rs"]
 mod machine;
-#[allow(dead_code)]
-#[path = "../../../buildscript/text.rs"]
-mod text;
 
 use common::user_crate::*;
 use common::*;
-// The name host.rs finds in its parent, as in buildscript/.
-use text::var;
 
 const NEEDED: &str = "the macro runs on this machine, x86_64-unknown-linux-gnu, which needs \
                       x86_64 (64-bit little-endian ELF)";
@@ -176,7 +171,7 @@ fn a_cross_build_with_a_plain_cxx_names_it_before_any_link() {
 /// each is taken as the host's, or named beside what the host needs.
 #[test]
 fn each_objects_header_names_its_machine() {
-    let host = |os: &str, vendor: &str| host::Host {
+    let host = |os: &str, vendor: &str| cargo::Host {
         triple: String::new(),
         os: os.to_string(),
         env: String::from("gnu"),
@@ -198,7 +193,7 @@ fn each_objects_header_names_its_machine() {
     let path = object.display().to_string();
     let no_elf = format!("no machine it can tell ({path} has no ELF header)");
     // header | host | what it is for and what the host needs, or None
-    type Case<'a> = (&'a [u8], &'a host::Host, Option<(&'a str, &'a str)>);
+    type Case<'a> = (&'a [u8], &'a cargo::Host, Option<(&'a str, &'a str)>);
     let cases: [Case; 5] = [
         (big_object, &windows, None),
         (big_object, &linux, Some(("x86_64 (COFF)", elf))),

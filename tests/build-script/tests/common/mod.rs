@@ -30,10 +30,21 @@ pub fn scratch(name: &str) -> PathBuf {
 /// A crate folder whose core is two small units, `core.cpp` holding
 /// `core_source` and `big_unsigned.cpp` holding `big_source`.
 pub fn fixture(name: &str, big_source: &str, core_source: &str) -> PathBuf {
+    fixture_of(
+        name,
+        &[("big_unsigned.cpp", big_source), ("core.cpp", core_source)],
+    )
+}
+
+/// A crate folder whose core's `units/` holds `files`, each a name and its
+/// text.
+pub fn fixture_of(name: &str, files: &[(&str, &str)]) -> PathBuf {
     let dir = scratch(name);
-    std::fs::create_dir_all(dir.join("core/units")).unwrap();
-    std::fs::write(dir.join("core/units/big_unsigned.cpp"), big_source).unwrap();
-    std::fs::write(dir.join("core/units/core.cpp"), core_source).unwrap();
+    let units = dir.join("core/units");
+    std::fs::create_dir_all(&units).unwrap();
+    for (file, text) in files {
+        std::fs::write(units.join(file), text).unwrap();
+    }
     dir
 }
 
