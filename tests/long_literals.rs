@@ -53,6 +53,14 @@ fn big_endian(digits: &str, radix: u32) -> Vec<u8> {
     bytes
 }
 
+/// `bytes` behind as many zero bytes as make `width` bytes.
+fn at_width(bytes: Vec<u8>, width: usize) -> Vec<u8> {
+    assert!(width >= bytes.len(), "{width} bytes cannot hold the value");
+    let mut padded = vec![0; width - bytes.len()];
+    padded.extend(bytes);
+    padded
+}
+
 /// A crate whose binary prints, one line each, the arrays of `invocations`
 /// in hex.
 fn scratch_crate(invocations: &[String]) -> PathBuf {
@@ -121,6 +129,8 @@ fn runs(runs: &[(char, usize)]) -> String {
 fn long_decimal_and_hex_literals_expand_exactly() {
     let decimal = digits(10, 60_000, 1);
     let hex_digits = digits(16, 60_000, 2);
+    // The widths are stated, not worked out: the 60,003 hex digits written,
+    // three of them leading zeros, make 30,002 bytes.
     let mut wanted = vec![
         (
             format!("quorvan::bytesmin!({decimal})"),
@@ -131,8 +141,8 @@ fn long_decimal_and_hex_literals_expand_exactly() {
             big_endian(&decimal, 10),
         ),
         (
-            format!("quorvan::bytes!(0x{hex_digits})"),
-            big_endian(&hex_digits, 16),
+            format!("quorvan::bytes!(0x000{hex_digits})"),
+            at_width(big_endian(&hex_digits, 16), 30_002),
         ),
     ];
     // The halves split a literal near its middle: runs that cross it, and a
@@ -152,8 +162,12 @@ fn long_decimal_and_hex_literals_expand_exactly() {
         ));
     }
     let invocations: Vec<String> = wanted.iter().map(|(call, _)| call.clone()).collect();
+    // The target directory the compile-error fixtures are built in too
+    // (tests/compile_errors), so that the crates depending on quorvan share
+    // one build of it.
     let output = Command::new(env!("CARGO"))
-        .args(["run", "--quiet", "--offline"])
+        .args(["run", "--quiet", "--offline", "--target-dir"])
+        .arg(Path::new(env!("CARGO_TARGET_TMPDIR")).join("dependents"))
         .current_dir(scratch_crate(&invocations))
         .env_remove("CARGO_TARGET_DIR")
         .output()

@@ -1,7 +1,7 @@
 //! Refused invocations, checked through the real compiler.
 //!
-//! Fixture crates beside this test: `tests/compile_fail` (edition 2021) has
-//! one binary per theme, `tests/compile_fail_2015` and
+//! Fixture crates beside this harness: `tests/compile_fail` (edition 2021)
+//! has one binary per theme, `tests/compile_fail_2015` and
 //! `tests/compile_fail_2024` one binary each with a refusal of every message
 //! in those editions. Each line that must fail carries its expectation as a
 //! trailing comment:
@@ -21,11 +21,10 @@
 //! fail to build when an array has the wrong length (kept apart so that
 //! every other test still builds and reports the rows it fails).
 //!
-//! The published package holds this harness but not the fixture crates:
-//! cargo never packages a crate nested in another. There (where cargo has
-//! written `Cargo.toml.orig` beside the manifest) every check that needs a
-//! fixture crate says it is skipped and passes; anywhere else, a missing
-//! fixture crate is a failure.
+//! The harness only reads the compiler's output, so this machine's compiler
+//! builds it whichever compiler builds the fixture crates: by default the
+//! one cargo runs, and with `QUORVAN_FIXTURE_RUSTC=PATH` another (another
+//! host's, in scripts/foreign-host-tests), into `QUORVAN_FIXTURE_TARGET_DIR`.
 
 use std::collections::{BTreeMap, BTreeSet};
 use std::fmt;
@@ -95,12 +94,12 @@ impl Fixture {
 
     fn dir(self) -> PathBuf {
         let dir = Path::new(env!("CARGO_MANIFEST_DIR"))
-            .join("tests")
+            .parent()
+            .expect("the harness is in tests/")
             .join(self.name());
         assert!(
             dir.join("Cargo.toml").is_file(),
-            "no fixture crate {}; only a published package, where cargo leaves the fixture \
-             crates out, skips these checks",
+            "no fixture crate {}",
             dir.display()
         );
         dir
@@ -122,37 +121,34 @@ struct Checked {
     stderr: String,
 }
 
-/// A target directory of its own under the one this test was built in, so
-/// the fixtures never wait on the outer build's lock. The fixtures share it,
-/// and so build quorvan once.
+/// Where the fixture crates are built: `QUORVAN_FIXTURE_TARGET_DIR`, or the
+/// target directory that tests/long_literals.rs builds its scratch crate in
+/// too, so that every crate depending on quorvan shares one build of it
+/// (the crate's own tests build it apart: cargo keys a package's build by
+/// its path from the workspace's root). Never the target directory this
+/// harness is built in, whose lock the outer cargo may hold.
 fn fixture_target_dir() -> PathBuf {
-    let exe = std::env::current_exe().expect("the test binary's path");
-    // <target>/<profile>/deps/compile_errors-<hash>
-    let built_in = exe
-        .parent()
-        .filter(|deps| deps.ends_with("deps"))
-        .and_then(Path::parent)
-        .and_then(Path::parent)
-        .map(Path::to_path_buf);
-    let target = built_in
-        .or_else(|| std::env::var_os("CARGO_TARGET_DIR").map(PathBuf::from))
-        .unwrap_or_else(|| Path::new(env!("CARGO_MANIFEST_DIR")).join("target"));
-    target.join("compile_fail")
+    std::env::var_os("QUORVAN_FIXTURE_TARGET_DIR")
+        .map(PathBuf::from)
+        .unwrap_or_else(|| Path::new(env!("CARGO_TARGET_TMPDIR")).join("dependents"))
 }
 
 fn run_cargo_check(fixture: Fixture) -> Checked {
     let cargo = std::env::var_os("CARGO").unwrap_or_else(|| "cargo".into());
     // With no target named, `cargo check` checks the library and the
     // binaries, whichever the crate has.
-    let output = Command::new(cargo)
+    let mut command = Command::new(cargo);
+    command
         .args(["check", "--message-format=json", "--keep-going"])
         .arg("--manifest-path")
         .arg(fixture.dir().join("Cargo.toml"))
         .arg("--target-dir")
         .arg(fixture_target_dir())
-        .env_remove("CARGO_TARGET_DIR")
-        .output()
-        .expect("cannot run cargo");
+        .env_remove("CARGO_TARGET_DIR");
+    if let Some(rustc) = std::env::var_os("QUORVAN_FIXTURE_RUSTC") {
+        command.env("RUSTC", rustc);
+    }
+    let output = command.output().expect("cannot run cargo");
     let stdout = String::from_utf8_lossy(&output.stdout);
     let stderr = String::from_utf8_lossy(&output.stderr).into_owned();
 
@@ -312,28 +308,12 @@ fn check_binary(fixture: Fixture, relative: &str) {
     );
 }
 
-/// Whether this runs in a published package, which has no fixture crate
-/// (cargo writes `Cargo.toml.orig` there): then the check `name` says it is
-/// skipped, and should end.
-fn skipped_in_package(name: &str) -> bool {
-    let packaged = Path::new(env!("CARGO_MANIFEST_DIR"))
-        .join("Cargo.toml.orig")
-        .is_file();
-    if packaged {
-        eprintln!("{name}: skipped, the fixture crates are not in the published package");
-    }
-    packaged
-}
-
 macro_rules! themes {
     ($($theme:ident),* $(,)?) => {
         const THEMES: &[&str] = &[$(stringify!($theme)),*];
         $(
             #[test]
             fn $theme() {
-                if skipped_in_package(stringify!($theme)) {
-                    return;
-                }
                 check_binary(Fixture::Themes, concat!("src/bin/", stringify!($theme), ".rs"));
             }
         )*
@@ -354,25 +334,16 @@ themes! {
 /// each refusal must resolve its path at the macro's own site.
 #[test]
 fn every_message_in_edition_2015() {
-    if skipped_in_package("every_message_in_edition_2015") {
-        return;
-    }
     check_binary(Fixture::Edition2015, "src/main.rs");
 }
 
 #[test]
 fn every_message_in_edition_2024() {
-    if skipped_in_package("every_message_in_edition_2024") {
-        return;
-    }
     check_binary(Fixture::Edition2024, "src/main.rs");
 }
 
 #[test]
 fn every_fixture_is_a_theme() {
-    if skipped_in_package("every_fixture_is_a_theme") {
-        return;
-    }
     let mut files: Vec<String> = std::fs::read_dir(Fixture::Themes.dir().join("src/bin"))
         .expect("cannot list the fixtures")
         .map(|entry| entry.expect("cannot list the fixtures").path())
@@ -408,17 +379,11 @@ fn check_clean_library(fixture: Fixture) {
 
 #[test]
 fn no_std_library_builds_without_a_diagnostic() {
-    if skipped_in_package("no_std_library_builds_without_a_diagnostic") {
-        return;
-    }
     check_clean_library(Fixture::NoStd);
 }
 
 #[test]
 fn constant_items_have_their_types_and_values() {
-    if skipped_in_package("constant_items_have_their_types_and_values") {
-        return;
-    }
     check_clean_library(Fixture::ConstantItems);
 }
 
