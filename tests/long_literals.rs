@@ -184,45 +184,17 @@ fn long_decimal_and_hex_literals_expand_exactly() {
     assert!(wrong.is_empty(), "{}", wrong.join("\n"));
 }
 
-/// A proc macro for the scratch crate below: `nest!(MACRO, DEPTH, TOKENS)`
-/// is `::quorvan::MACRO!(TOKENS)` with TOKENS inside DEPTH nested
-/// undelimited groups, far deeper than `macro_rules!` forwarding can make.
-const NEST_MACRO: &str = r#"use proc_macro::{Delimiter, Group, Ident, Punct, Spacing, Span, TokenStream, TokenTree};
-
-#[proc_macro]
-pub fn nest(input: TokenStream) -> TokenStream {
-    let mut trees = input.into_iter();
-    let mac = trees.next().expect("a macro name");
-    trees.next();
-    let depth: usize = trees.next().expect("a depth").to_string().parse().expect("a number");
-    trees.next();
-    let mut inner: TokenStream = trees.collect();
-    for _ in 0..depth {
-        inner = TokenTree::Group(Group::new(Delimiter::None, inner)).into();
-    }
-    let path = [
-        TokenTree::Punct(Punct::new(':', Spacing::Joint)),
-        TokenTree::Punct(Punct::new(':', Spacing::Alone)),
-        TokenTree::Ident(Ident::new("quorvan", Span::call_site())),
-        TokenTree::Punct(Punct::new(':', Spacing::Joint)),
-        TokenTree::Punct(Punct::new(':', Spacing::Alone)),
-        mac,
-        TokenTree::Punct(Punct::new('!', Spacing::Alone)),
-        TokenTree::Group(Group::new(Delimiter::Parenthesis, inner)),
-    ];
-    path.into_iter().collect()
-}
-"#;
-
 /// Levels of `macro_rules!` forwarding an `expr`, each wrapping the literal
 /// in one more undelimited group: past the compiler's default recursion
 /// limit, which the scratch crate raises as a user's crate may.
 const MACRO_LEVELS: usize = 256;
-/// Undelimited groups around a literal, made by `nest!`: deep enough that
-/// flattening them by recursion overflows the compiler's stack.
+/// Undelimited groups around a literal, made by `nest!` (the fixture crate
+/// `tests/nested_groups`): deep enough that flattening them by recursion
+/// overflows the compiler's stack, as 30,000 may not.
 const GROUP_DEPTH: usize = 100_000;
 /// Tokens after a literal, of which the bridge copies only those the reader
-/// looks at.
+/// looks at (a copy of them all would cost time, which `bench/huge-inputs`
+/// measures, not the place of the error).
 const TRAILING_TOKENS: usize = 100_000;
 
 /// Deep and long inputs that expand: each invocation and its array in hex.
@@ -230,9 +202,12 @@ fn deep_expansions() -> Vec<(String, &'static str)> {
     vec![
         (format!("level{MACRO_LEVELS}!(bytes, 0x0001)"), "0001"),
         (format!("level{MACRO_LEVELS}!(bytesmin, 0x0001)"), "01"),
-        (format!("nest::nest!(bytes, {GROUP_DEPTH}, 0x0001)"), "0001"),
         (
-            format!("nest::nest!(bytesmin, {GROUP_DEPTH}, 0x01_00)"),
+            format!("nested_groups::nest!(bytes, {GROUP_DEPTH}, 0x0001)"),
+            "0001",
+        ),
+        (
+            format!("nested_groups::nest!(bytesmin, {GROUP_DEPTH}, 0x01_00)"),
             "0100",
         ),
     ]
@@ -270,13 +245,13 @@ fn deep_refusals() -> Vec<Refusal> {
             None,
         ),
         row(
-            format!("nest::nest!(bytes, {GROUP_DEPTH}, "),
+            format!("nested_groups::nest!(bytes, {GROUP_DEPTH}, "),
             "-5)".into(),
             "negative values unsupported",
             None,
         ),
         row(
-            format!("nest::nest!(bytesmin, {GROUP_DEPTH}, 5 "),
+            format!("nested_groups::nest!(bytesmin, {GROUP_DEPTH}, 5 "),
             "x y)".into(),
             "unexpected token",
             None,
@@ -289,30 +264,39 @@ fn deep_refusals() -> Vec<Refusal> {
 const FIRST_REFUSAL_LINE: usize = 3;
 const REFUSAL_INDENT: &str = "    let _ = ";
 
-/// A scratch package beside the `nest` macro, written once for both tests:
-/// its binary `expands` prints the arrays of `deep_expansions` in hex, one
-/// line each, and its binary `refused` holds `deep_refusals`.
-fn deep_inputs_crate() -> &'static Path {
-    static DIR: OnceLock<PathBuf> = OnceLock::new();
+/// The fixture crate of `nest!`, or None in the published package, which
+/// cargo writes `Cargo.toml.orig` into and no crate nested in this one.
+fn nested_groups_crate() -> Option<PathBuf> {
+    let root = Path::new(env!("CARGO_MANIFEST_DIR"));
+    let dir = root.join("tests/nested_groups");
+    if root.join("Cargo.toml.orig").is_file() && !dir.is_dir() {
+        return None;
+    }
+    assert!(
+        dir.join("Cargo.toml").is_file(),
+        "no fixture crate {}",
+        dir.display()
+    );
+    Some(dir)
+}
+
+/// A scratch package, written once for both tests: its binary `expands`
+/// prints the arrays of `deep_expansions` in hex, one line each, and its
+/// binary `refused` holds `deep_refusals`. None in the published package.
+fn deep_inputs_crate() -> Option<&'static Path> {
+    static DIR: OnceLock<Option<PathBuf>> = OnceLock::new();
     DIR.get_or_init(|| {
+        let nested_groups = nested_groups_crate()?;
         let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join("deep-inputs");
-        for sub in ["nest/src", "src/bin"] {
-            std::fs::create_dir_all(dir.join(sub)).unwrap();
-        }
-        std::fs::write(
-            dir.join("nest/Cargo.toml"),
-            "[package]\nname = \"nest\"\nversion = \"0.0.0\"\nedition = \"2021\"\n\
-             publish = false\n\n[lib]\nproc-macro = true\n",
-        )
-        .unwrap();
-        std::fs::write(dir.join("nest/src/lib.rs"), NEST_MACRO).unwrap();
+        std::fs::create_dir_all(dir.join("src/bin")).unwrap();
         std::fs::write(
             dir.join("Cargo.toml"),
             format!(
                 "[package]\nname = \"deep-inputs\"\nversion = \"0.0.0\"\nedition = \"2021\"\n\
                  publish = false\n\n[dependencies]\nquorvan = {{ path = {:?} }}\n\
-                 nest = {{ path = \"nest\" }}\n\n[workspace]\nmembers = [\"nest\"]\n",
-                env!("CARGO_MANIFEST_DIR")
+                 nested-groups = {{ path = {:?} }}\n\n[workspace]\n",
+                env!("CARGO_MANIFEST_DIR"),
+                nested_groups
             ),
         )
         .unwrap();
@@ -345,23 +329,36 @@ fn deep_inputs_crate() -> &'static Path {
         }
         refused.push_str("}\n");
         std::fs::write(dir.join("src/bin/refused.rs"), refused).unwrap();
-        dir
+        Some(dir)
     })
+    .as_deref()
 }
 
-fn cargo_in_deep_inputs(args: &[&str]) -> std::process::Output {
-    Command::new(env!("CARGO"))
+/// Cargo's output in the scratch package, or None (and the test `name`
+/// says it is skipped) in the published package.
+fn cargo_in_deep_inputs(name: &str, args: &[&str]) -> Option<std::process::Output> {
+    let Some(dir) = deep_inputs_crate() else {
+        eprintln!("{name}: skipped, the fixture crates are not in the published package");
+        return None;
+    };
+    let output = Command::new(env!("CARGO"))
         .args(args)
         .args(["--quiet", "--offline"])
-        .current_dir(deep_inputs_crate())
+        .current_dir(dir)
         .env_remove("CARGO_TARGET_DIR")
         .output()
-        .expect("cargo runs")
+        .expect("cargo runs");
+    Some(output)
 }
 
 #[test]
 fn deep_and_long_inputs_expand_as_written_in_place() {
-    let output = cargo_in_deep_inputs(&["run", "--bin", "expands"]);
+    let Some(output) = cargo_in_deep_inputs(
+        "deep_and_long_inputs_expand_as_written_in_place",
+        &["run", "--bin", "expands"],
+    ) else {
+        return;
+    };
     assert!(
         output.status.success(),
         "the scratch crate's binary expands failed:\n{}",
@@ -384,7 +381,12 @@ fn deep_and_long_inputs_expand_as_written_in_place() {
 fn deep_and_long_inputs_are_refused_at_the_token_that_fails() {
     // The short form: the JSON one nests each error's expansion backtrace
     // deeper than serde_json reads.
-    let output = cargo_in_deep_inputs(&["build", "--bin", "refused", "--message-format=short"]);
+    let Some(output) = cargo_in_deep_inputs(
+        "deep_and_long_inputs_are_refused_at_the_token_that_fails",
+        &["build", "--bin", "refused", "--message-format=short"],
+    ) else {
+        return;
+    };
     assert!(
         !output.status.success(),
         "the scratch crate's binary refused compiled"
@@ -413,11 +415,13 @@ fn deep_and_long_inputs_are_refused_at_the_token_that_fails() {
         if let Some(at) = errors.iter().position(|error| *error == expected) {
             errors.remove(at);
         } else {
+            // The errors on the row's line are its own, shown with it.
             let on_line: Vec<String> = errors
                 .iter()
                 .filter(|(l, _, _)| *l == line)
                 .map(|(_, c, m)| format!("\"{m}\" at column {c}"))
                 .collect();
+            errors.retain(|(l, _, _)| *l != line);
             wrong.push(format!(
                 "{}: expected \"{}\" at {line}:{column}, got {}",
                 refusal.shown,
@@ -437,6 +441,6 @@ fn deep_and_long_inputs_are_refused_at_the_token_that_fails() {
         wrong.is_empty(),
         "{}\n(the scratch crate: {})",
         wrong.join("\n"),
-        deep_inputs_crate().display()
+        deep_inputs_crate().unwrap_or(Path::new("?")).display()
     );
 }
