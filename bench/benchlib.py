@@ -7,7 +7,6 @@ import json
 import os
 import platform
 import random
-import resource
 import shutil
 import statistics
 import subprocess
@@ -79,10 +78,12 @@ def write_crate(root: Path, name: str, lib_rs: str, deps: dict, registry=None) -
 
 class Sample:
     """One timed build: wall-clock seconds, CPU seconds of every process it
-    ran, and user-space instructions (None where perf cannot count them)."""
+    ran, user-space instructions (None where perf cannot count them), and
+    the peak resident memory of its largest process in KiB (None where it
+    was not measured)."""
 
-    def __init__(self, wall, cpu, instructions):
-        self.wall, self.cpu, self.instructions = wall, cpu, instructions
+    def __init__(self, wall, cpu, instructions, peak_kib=None):
+        self.wall, self.cpu, self.instructions, self.peak_kib = wall, cpu, instructions, peak_kib
 
 
 def _perf_counts() -> bool:
@@ -96,29 +97,41 @@ def _perf_counts() -> bool:
 PERF_COUNTS = _perf_counts()
 
 
-def cargo_build(crate: Path, target_dir: Path, incremental: bool, extra=(), env=None) -> Sample:
-    """Times `cargo build` of `crate`; fails loudly on a build error. `env`
+def cargo_build(crate: Path, target_dir: Path, incremental: bool, extra=(), env=None, refused=None) -> Sample:
+    """Times `cargo build` of `crate`; fails loudly on a build error, or, with
+    `refused` (a message), unless the build fails with that error. `env`
     adds to the environment."""
     env = dict(os.environ, **(env or {}), CARGO_TARGET_DIR=str(target_dir), CARGO_INCREMENTAL="1" if incremental else "0")
     command = ["cargo", "build", "--quiet", "--lib", *extra]
     counts = crate / "perf-stat.csv"
     if PERF_COUNTS:
         command = ["perf", "stat", "-x,", "-e", "instructions:u", "-o", str(counts), "--", *command]
-    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
-    done = subprocess.run(command, cwd=crate, env=env, capture_output=True, text=True)
+    status, stderr, usage = _run(command, crate, env)
     elapsed = time.perf_counter() - start
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    if done.returncode != 0:
-        raise SystemExit(f"cargo build failed in {crate}:\n{done.stderr}")
-    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    if refused is None and status != 0:
+        raise SystemExit(f"cargo build failed in {crate}:\n{stderr}")
+    if refused is not None and (status == 0 or f"error: {refused}" not in stderr):
+        raise SystemExit(f"cargo build in {crate} was to fail with \"{refused}\", and gave:\n{stderr}")
     instructions = None
     if PERF_COUNTS:
         for line in counts.read_text().splitlines():
             fields = line.split(",")
             if len(fields) > 2 and fields[2].startswith("instructions") and fields[0].isdigit():
                 instructions = int(fields[0])
-    return Sample(elapsed, cpu, instructions)
+    return Sample(elapsed, usage.ru_utime + usage.ru_stime, instructions, usage.ru_maxrss)
+
+
+def _run(command, cwd: Path, env):
+    """Runs `command` to its end: its exit status, its stderr, and the
+    resource use of it and every process it waited for (on Linux, ru_maxrss
+    is the largest of their peaks, in KiB)."""
+    with tempfile.TemporaryFile() as err:
+        process = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.DEVNULL, stderr=err)
+        _, status, usage = os.wait4(process.pid, 0)
+        process.returncode = os.waitstatus_to_exitcode(status)
+        err.seek(0)
+        return process.returncode, err.read().decode(errors="replace"), usage
 
 
 def callgrind_instructions(command, cwd: Path, logs: Path, env=None) -> int:
@@ -140,11 +153,11 @@ def callgrind_instructions(command, cwd: Path, logs: Path, env=None) -> int:
     return total
 
 
-def rebuild(crate: Path, target_dir: Path, incremental: bool) -> Sample:
+def rebuild(crate: Path, target_dir: Path, incremental: bool, refused=None) -> Sample:
     """Rebuilds only the user crate: its source is touched, its dependencies
-    are already built in `target_dir`."""
+    are already built in `target_dir`. `refused` as for cargo_build."""
     os.utime(crate / "src" / "lib.rs")
-    return cargo_build(crate, target_dir, incremental)
+    return cargo_build(crate, target_dir, incremental, refused=refused)
 
 
 def interleaved(variants: dict, runs: int, seed: int = 1) -> dict:
@@ -323,6 +336,7 @@ class Saved:
                 wall=[x.wall for x in samples],
                 cpu=[x.cpu for x in samples],
                 instructions=[x.instructions for x in samples],
+                peak_kib=[x.peak_kib for x in samples],
             )
         )
 

@@ -7,10 +7,17 @@
 //! arrays.
 //! The expected bytes come from the digits by schoolbook arithmetic here,
 //! which shares nothing with the core.
+//!
+//! Then inputs long or deep in other ways, in a scratch crate of their own:
+//! a literal forwarded through hundreds of `macro_rules!` levels or inside
+//! 100,000 undelimited groups expands as written in place, and 100,000
+//! tokens after a literal are refused at the first of them, each error at
+//! its line and column.
 
 use std::fmt::Write;
 use std::path::{Path, PathBuf};
 use std::process::Command;
+use std::sync::OnceLock;
 
 /// Digits of a pseudo-random value, the first one not zero.
 fn digits(radix: u32, count: usize, mut state: u64) -> String {
@@ -189,4 +196,265 @@ fn long_decimal_and_hex_literals_expand_exactly() {
         }
     }
     assert!(wrong.is_empty(), "{}", wrong.join("\n"));
+}
+
+/// Levels of `macro_rules!` forwarding an `expr`, each wrapping the literal
+/// in one more undelimited group: past the compiler's default recursion
+/// limit, which the scratch crate raises as a user's crate may.
+const MACRO_LEVELS: usize = 256;
+/// Undelimited groups around a literal, made by `nest!` (the fixture crate
+/// `tests/nested_groups`): deep enough that flattening them by recursion
+/// overflows the compiler's stack, as 30,000 may not.
+const GROUP_DEPTH: usize = 100_000;
+/// Tokens after a literal, of which the bridge copies only those the reader
+/// looks at (a copy of them all would cost time, which `bench/huge-inputs`
+/// measures, not the place of the error).
+const TRAILING_TOKENS: usize = 100_000;
+
+/// Deep and long inputs that expand: each invocation and its array in hex.
+fn deep_expansions() -> Vec<(String, &'static str)> {
+    vec![
+        (format!("level{MACRO_LEVELS}!(bytes, 0x0001)"), "0001"),
+        (format!("level{MACRO_LEVELS}!(bytesmin, 0x0001)"), "01"),
+        (
+            format!("nested_groups::nest!(bytes, {GROUP_DEPTH}, 0x0001)"),
+            "0001",
+        ),
+        (
+            format!("nested_groups::nest!(bytesmin, {GROUP_DEPTH}, 0x01_00)"),
+            "0100",
+        ),
+    ]
+}
+
+/// A refused invocation: the text before the token the error points at,
+/// the text from it on, the message, and how a failure shows the input.
+struct Refusal {
+    before: String,
+    from: String,
+    message: &'static str,
+    shown: String,
+}
+
+fn deep_refusals() -> Vec<Refusal> {
+    let row = |before: String, from: String, message, shown: Option<String>| Refusal {
+        shown: shown.unwrap_or_else(|| format!("{before}{from}")),
+        before,
+        from,
+        message,
+    };
+    vec![
+        row(
+            "quorvan::bytesmin!(5 ".into(),
+            format!("{})", "x ".repeat(TRAILING_TOKENS)),
+            "unexpected token",
+            Some(format!(
+                "quorvan::bytesmin!(5 x x ... ({TRAILING_TOKENS} x in all))"
+            )),
+        ),
+        row(
+            format!("level{MACRO_LEVELS}!(bytes, "),
+            "-5)".into(),
+            "negative values unsupported",
+            None,
+        ),
+        row(
+            format!("nested_groups::nest!(bytes, {GROUP_DEPTH}, "),
+            "-5)".into(),
+            "negative values unsupported",
+            None,
+        ),
+        row(
+            format!("nested_groups::nest!(bytesmin, {GROUP_DEPTH}, 5 "),
+            "x y)".into(),
+            "unexpected token",
+            None,
+        ),
+    ]
+}
+
+/// Where the refusals stand in `refused.rs`: row `i` on line `FIRST_REFUSAL_LINE + i`,
+/// after `REFUSAL_INDENT`.
+const FIRST_REFUSAL_LINE: usize = 3;
+const REFUSAL_INDENT: &str = "    let _ = ";
+
+/// The fixture crate of `nest!`, or None in the published package, which
+/// cargo writes `Cargo.toml.orig` into and no crate nested in this one.
+fn nested_groups_crate() -> Option<PathBuf> {
+    let root = Path::new(env!("CARGO_MANIFEST_DIR"));
+    let dir = root.join("tests/nested_groups");
+    if root.join("Cargo.toml.orig").is_file() && !dir.is_dir() {
+        return None;
+    }
+    assert!(
+        dir.join("Cargo.toml").is_file(),
+        "no fixture crate {}",
+        dir.display()
+    );
+    Some(dir)
+}
+
+/// A scratch package, written once for both tests: its binary `expands`
+/// prints the arrays of `deep_expansions` in hex, one line each, and its
+/// binary `refused` holds `deep_refusals`. None in the published package.
+fn deep_inputs_crate() -> Option<&'static Path> {
+    static DIR: OnceLock<Option<PathBuf>> = OnceLock::new();
+    DIR.get_or_init(|| {
+        let nested_groups = nested_groups_crate()?;
+        let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join("deep-inputs");
+        std::fs::create_dir_all(dir.join("src/bin")).unwrap();
+        std::fs::write(
+            dir.join("Cargo.toml"),
+            format!(
+                "[package]\nname = \"deep-inputs\"\nversion = \"0.0.0\"\nedition = \"2021\"\n\
+                 publish = false\n\n[dependencies]\nquorvan = {{ path = {:?} }}\n\
+                 nested-groups = {{ path = {:?} }}\n\n[workspace]\n",
+                env!("CARGO_MANIFEST_DIR"),
+                nested_groups
+            ),
+        )
+        .unwrap();
+        // On one line, so that the refusals' lines are known.
+        let mut macros = String::from(
+            "#![recursion_limit = \"1024\"] \
+             macro_rules! level0 { ($mac:ident, $e:expr) => { quorvan::$mac!($e) }; }",
+        );
+        for i in 1..=MACRO_LEVELS {
+            write!(
+                macros,
+                " macro_rules! level{i} {{ ($mac:ident, $e:expr) => {{ level{}!($mac, $e) }}; }}",
+                i - 1
+            )
+            .unwrap();
+        }
+        let mut expands = format!("{macros}\nfn main() {{\n");
+        for (invocation, _) in deep_expansions() {
+            writeln!(
+                expands,
+                "    println!(\"{{}}\", {invocation}.iter().map(|b| format!(\"{{b:02x}}\")).collect::<String>());"
+            )
+            .unwrap();
+        }
+        expands.push_str("}\n");
+        std::fs::write(dir.join("src/bin/expands.rs"), expands).unwrap();
+        let mut refused = format!("{macros}\nfn main() {{\n");
+        for refusal in deep_refusals() {
+            writeln!(refused, "{REFUSAL_INDENT}{}{};", refusal.before, refusal.from).unwrap();
+        }
+        refused.push_str("}\n");
+        std::fs::write(dir.join("src/bin/refused.rs"), refused).unwrap();
+        Some(dir)
+    })
+    .as_deref()
+}
+
+/// Cargo's output in the scratch package, or None (and the test `name`
+/// says it is skipped) in the published package.
+fn cargo_in_deep_inputs(name: &str, args: &[&str]) -> Option<std::process::Output> {
+    let Some(dir) = deep_inputs_crate() else {
+        eprintln!("{name}: skipped, the fixture crates are not in the published package");
+        return None;
+    };
+    let output = Command::new(env!("CARGO"))
+        .args(args)
+        .args(["--quiet", "--offline"])
+        .current_dir(dir)
+        .env_remove("CARGO_TARGET_DIR")
+        .output()
+        .expect("cargo runs");
+    Some(output)
+}
+
+#[test]
+fn deep_and_long_inputs_expand_as_written_in_place() {
+    let Some(output) = cargo_in_deep_inputs(
+        "deep_and_long_inputs_expand_as_written_in_place",
+        &["run", "--bin", "expands"],
+    ) else {
+        return;
+    };
+    assert!(
+        output.status.success(),
+        "the scratch crate's binary expands failed:\n{}",
+        String::from_utf8_lossy(&output.stderr)
+    );
+    let stdout = String::from_utf8_lossy(&output.stdout);
+    let got: Vec<&str> = stdout.lines().collect();
+    let rows = deep_expansions();
+    assert_eq!(got.len(), rows.len(), "one line per invocation:\n{stdout}");
+    let wrong: Vec<String> = rows
+        .iter()
+        .zip(&got)
+        .filter(|((_, wanted), got)| wanted != *got)
+        .map(|((invocation, wanted), got)| format!("{invocation}: expected {wanted}, got {got}"))
+        .collect();
+    assert!(wrong.is_empty(), "{}", wrong.join("\n"));
+}
+
+#[test]
+fn deep_and_long_inputs_are_refused_at_the_token_that_fails() {
+    // The short form: the JSON one nests each error's expansion backtrace
+    // deeper than serde_json reads.
+    let Some(output) = cargo_in_deep_inputs(
+        "deep_and_long_inputs_are_refused_at_the_token_that_fails",
+        &["build", "--bin", "refused", "--message-format=short"],
+    ) else {
+        return;
+    };
+    assert!(
+        !output.status.success(),
+        "the scratch crate's binary refused compiled"
+    );
+    // (line, column, message) of each error the compiler placed in refused.rs:
+    // `src/bin/refused.rs:LINE:COLUMN: error: MESSAGE`.
+    let stderr = String::from_utf8_lossy(&output.stderr);
+    let mut errors: Vec<(u64, u64, String)> = Vec::new();
+    for line in stderr.lines() {
+        let Some(rest) = line.strip_prefix("src/bin/refused.rs:") else {
+            continue;
+        };
+        let mut fields = rest.splitn(3, ':');
+        let mut number = || fields.next().and_then(|n| n.parse().ok()).unwrap_or(0);
+        let (line, column) = (number(), number());
+        let message = fields.next().unwrap_or_default().trim();
+        if let Some(message) = message.strip_prefix("error: ") {
+            errors.push((line, column, message.to_owned()));
+        }
+    }
+    let mut wrong = Vec::new();
+    for (index, refusal) in deep_refusals().iter().enumerate() {
+        let line = (FIRST_REFUSAL_LINE + index) as u64;
+        let column = (REFUSAL_INDENT.len() + refusal.before.len() + 1) as u64;
+        let expected = (line, column, refusal.message.to_owned());
+        if let Some(at) = errors.iter().position(|error| *error == expected) {
+            errors.remove(at);
+        } else {
+            // The errors on the row's line are its own, shown with it.
+            let on_line: Vec<String> = errors
+                .iter()
+                .filter(|(l, _, _)| *l == line)
+                .map(|(_, c, m)| format!("\"{m}\" at column {c}"))
+                .collect();
+            errors.retain(|(l, _, _)| *l != line);
+            wrong.push(format!(
+                "{}: expected \"{}\" at {line}:{column}, got {}",
+                refusal.shown,
+                refusal.message,
+                if on_line.is_empty() {
+                    "no error on that line".to_owned()
+                } else {
+                    on_line.join(", ")
+                }
+            ));
+        }
+    }
+    for (line, column, message) in errors {
+        wrong.push(format!("unexpected error \"{message}\" at {line}:{column}"));
+    }
+    assert!(
+        wrong.is_empty(),
+        "{}\n(the scratch crate: {})",
+        wrong.join("\n"),
+        deep_inputs_crate().unwrap_or(Path::new("?")).display()
+    );
 }

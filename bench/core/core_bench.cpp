@@ -4,8 +4,8 @@
 // that growth shows; the two decimal conversions on either side of the
 // length where the core switches between them; and inputs that are long in
 // other ways (tokens after the literal, nested undelimited groups).
-// scripts/bounds runs the `expand_` and `refuse_` families for its table of
-// the core's time and memory.
+// bench/huge-inputs runs the `expand_` and `refuse_` families for the core's
+// time and memory beside the compiler's on the same inputs.
 //
 // Every expansion gets its memory as the bridge gives it, a fresh block of
 // the words it asks for, so its time includes that allocation. The counter

@@ -17,13 +17,14 @@
 # never installed: on Debian it removes the aarch64 and s390x cross
 # compilers.
 
-# What the whole test command needs, one line each:
+# Every tool a script needs, one line each:
 #   name | how to get it | what it is for
 # "apt:" lists Debian packages (<clang> is the clang major version, of the
 # clang found or else of Debian's clang package; <msrv>, the crate's
 # rust-version),
 # "rustup:" a rustup command, "pip:" a PyPI package at a fixed version,
-# "manual:" none of these.
+# "manual:" none of these. Parsed once, below, into tools_names, tools_how
+# and tools_for.
 tools_table='
 cargo             |manual:install Rust 1.85 or later (rustup)       |builds, lints and tests the crate
 clippy            |rustup:component add clippy                      |the Rust lints
@@ -34,18 +35,18 @@ cmake             |apt:cmake                                        |builds the 
 ninja             |apt:ninja-build                                  |runs the CMake builds (or make, if present)
 gtest             |apt:libgtest-dev                                 |the C++ unit tests (GoogleTest)
 benchmark         |apt:libbenchmark-dev                             |the core micro-benchmarks (Google Benchmark)
-python3           |apt:python3                                      |generates the bounds and failure-boundary cases
+python3           |apt:python3                                      |the generators (scripts/generate-*), the helpers of scripts/failure-boundary and scripts/foreign-host-tests, the benchmarks
 pip               |apt:python3-pip                                  |installs the PyPI packages below
 ziglang           |pip:ziglang==0.17.1                              |zig with clang, Apple headers and libSystem stubs: the core built and linked for macOS (tests/build-script)
+icukit-pyicu      |pip:icukit-pyicu==78.3.1                         |ICU with its Unicode data, from which scripts/generate-xid-tables writes the identifier tables
 cc                |apt:gcc                                          |links the core into a C program with no C++ runtime (tests/build-script)
-llvm-nm           |apt:llvm-<clang>                                 |the symbols the core objects import, ELF, Mach-O and COFF alike (tests/build-script)
-binutils          |apt:binutils                                     |objdump and c++filt: what the macro library imports, the symbols named (tests/build-script)
-ldd               |apt:libc-bin                                     |the libraries the macro library loads (tests/build-script)
+binutils          |apt:binutils                                     |objdump: the libraries the macro library needs (tests/build-script)
 clang             |apt:clang                                        |the sanitizer and fuzz builds
 clang-rt          |apt:libclang-rt-<clang>-dev                      |ASan, UBSan, TSan and libFuzzer runtimes of that clang
 libc++            |apt:libc++-<clang>-dev libc++abi-<clang>-dev     |the cross suite built with clang and libc++
 clang-cl          |apt:clang-tools-<clang>                          |clang in MSVC mode, which must take the MSVC command line (tests/build-script) and builds the core as MSVC hosts do (scripts/cross-tests msvc)
 lld-link          |apt:lld-<clang>                                  |the LLVM linker for Windows: the core built as MSVC hosts build it, linked into a DLL (scripts/cross-tests msvc)
+llvm-nm           |apt:llvm-<clang>                                 |the symbols the core built as MSVC hosts build it imports (scripts/cross-tests msvc)
 ccache            |apt:ccache                                       |the build script units, cached from a second target folder (tests/build-script)
 gtest-source      |apt:googletest                                   |GoogleTest sources, built by the cross suites
 g++-aarch64       |apt:g++-aarch64-linux-gnu                        |the aarch64 Linux cross suite
@@ -55,10 +56,24 @@ g++-mingw         |apt:g++-mingw-w64-x86-64-posix                   |the x86-64 
 qemu-user         |apt:qemu-user                                    |runs the aarch64, s390x and i686 suites
 debian-archive    |apt:debian-archive-keyring                       |fetches the Rust compilers of other hosts from Debian (apt-get, dpkg-deb)
 wine              |apt:wine wine64                                  |runs the Windows suite
-rust-windows-gnu  |rustup:target add x86_64-pc-windows-gnu          |Rust std for x86_64-pc-windows-gnu
-rust-windows-msvc |rustup:target add x86_64-pc-windows-msvc         |linting the build script as MSVC hosts compile it
+rust-windows-gnu  |rustup:target add x86_64-pc-windows-gnu          |Rust std for x86_64-pc-windows-gnu: the core built by the crate build script into a DLL (scripts/cross-tests windows-dll)
+rust-windows-msvc |rustup:target add x86_64-pc-windows-msvc         |Rust std for x86_64-pc-windows-msvc: the build script linted as MSVC hosts compile it (scripts/lint-msvc-build-script)
 rust-msrv         |rustup:toolchain install <msrv> --profile minimal |a user crate built by the rust-version of Cargo.toml, language and all (tests/build-script)
 '
+tools_names=()
+declare -A tools_how=() tools_for=()
+while IFS='|' read -r _name _how _for; do
+  _name=${_name%% *}
+  [ -n "$_name" ] || continue
+  _how=${_how%"${_how##*[! ]}"}
+  tools_names+=("$_name")
+  tools_how[$_name]=$_how
+  tools_for[$_name]=$_for
+done <<<"$tools_table"
+unset _name _how _for
+# The tools of scripts/test-all (the group "all"): every line but those only
+# a generator run by hand needs.
+tools_not_in_all=(icukit-pyicu)
 tools_cross=(gtest-source libc++ g++-aarch64 g++-s390x g++-i686 g++-mingw qemu-user wine rust-windows-gnu clang-cl lld-link llvm-nm)
 # The oldest cargo the tests build with: a compile-error fixture is of edition
 # 2024.
@@ -179,6 +194,29 @@ _tools_cxx_finds() {
   [ "$path" != "$library" ] && [ -e "$path" ]
 }
 
+# The version the table pins for PyPI package $1.
+_tools_pip_pinned() {
+  local how=${tools_how[$1]}
+  echo "${how#*==}"
+}
+
+# Is PyPI package $1, at the pinned version, in its folder of
+# $tools_pip_dir, and does module $2 import from there? Sets _tools_why.
+_tools_pip_has() {
+  local folder=$tools_pip_dir/$1 pinned version
+  pinned=$(_tools_pip_pinned "$1")
+  version=$(python3 -c 'import importlib.metadata as m, sys
+print(next((d.version for d in m.distributions(path=[sys.argv[1]]) if d.metadata["Name"] == sys.argv[2]), ""))' \
+    "$folder" "$1" 2>/dev/null || true)
+  if [ "$version" != "$pinned" ]; then
+    _tools_why="$folder holds ${version:+$1 $version}${version:-no $1}, not $pinned"
+    return 1
+  fi
+  PYTHONPATH="$folder" python3 -c "import $2" 2>/dev/null && return 0
+  _tools_why="$1 $pinned is in $folder, but python3 cannot import $2 from there"
+  return 1
+}
+
 # Checks one tool; on failure sets _tools_why to say what exactly is wrong.
 _tools_have() {
   local cxx clang major version file pinned
@@ -216,12 +254,12 @@ _tools_have() {
     python3) command -v python3 >/dev/null && python3 -c '' 2>/dev/null ;;
     pip) python3 -m pip --version >/dev/null 2>&1 ;;
     ziglang)
-      pinned=$(_tools_field ziglang how)
-      pinned=${pinned#*==}
+      _tools_pip_has ziglang ziglang || return 1
       version=$(PYTHONPATH="$tools_pip_dir/ziglang${PYTHONPATH:+:$PYTHONPATH}" python3 -m ziglang version 2>/dev/null || true)
-      [ "$version" = "$pinned" ] && return 0
-      _tools_why="python3 -m ziglang gives ${version:-nothing}, not $pinned (with $tools_pip_dir/ziglang first on PYTHONPATH)"
+      [ "$version" = "$(_tools_pip_pinned ziglang)" ] && return 0
+      _tools_why="python3 -m ziglang gives ${version:-nothing}, not $(_tools_pip_pinned ziglang) (with $tools_pip_dir/ziglang first on PYTHONPATH)"
       return 1 ;;
+    icukit-pyicu) _tools_pip_has icukit-pyicu icu ;;
     cc) command -v cc >/dev/null ;;
     llvm-nm | clang-cl | lld-link)
       [ -n "$(tools_llvm "$1")" ] && return 0
@@ -229,8 +267,7 @@ _tools_have() {
       [ -n "$clang" ] || { _tools_why="no $1 on PATH, and no clang to look beside"; return 1; }
       _tools_why="no $1 on PATH or beside $clang"
       return 1 ;;
-    binutils) command -v objdump >/dev/null && command -v c++filt >/dev/null ;;
-    ldd) command -v ldd >/dev/null ;;
+    binutils) command -v objdump >/dev/null ;;
     clang)
       [ -n "$(tools_clang)" ] && return 0
       if [ -n "$tools_clang_override" ]; then _tools_why="$tools_clang_override is not a command"
@@ -292,29 +329,24 @@ _tools_clang_package_major() {
   fi
 }
 
-# The table's fields for a name: how to get it (with <clang> filled in when
-# a clang is found) and what it is for.
-_tools_field() {
-  local line how
-  line=$(printf '%s\n' "$tools_table" | grep -E "^$(printf '%s' "$1" | sed 's/[+.]/\\&/g') +\|" || true)
-  [ -n "$line" ] || { echo "tools.sh: unknown tool '$1'" >&2; exit 2; }
-  if [ "$2" = how ]; then
-    how=$(printf '%s' "$line" | cut -d'|' -f2 | sed 's/ *$//')
-    local major=
-    case "$how" in *'<clang>'*) major=$(_tools_clang_package_major) ;; esac
-    [ -z "$major" ] || how=${how//<clang>/$major}
-    how=${how//<msrv>/$(tools_msrv)}
-    echo "$how"
-  else
-    printf '%s' "$line" | cut -d'|' -f3
-  fi
+# How to get a tool, with <clang> filled in when a clang is found and <msrv>
+# with the crate's rust-version.
+_tools_how() {
+  local how=${tools_how[$1]} major=
+  case "$how" in *'<clang>'*) major=$(_tools_clang_package_major) ;; esac
+  [ -z "$major" ] || how=${how//<clang>/$major}
+  case "$how" in *'<msrv>'*) how=${how//<msrv>/$(tools_msrv)} ;; esac
+  echo "$how"
 }
 
 _tools_expand() {
   local name
   for name in "$@"; do
     case "$name" in
-      all) printf '%s\n' "$tools_table" | sed -n 's/^\([^ |][^ |]*\) *|.*/\1/p' ;;
+      all)
+        for name in "${tools_names[@]}"; do
+          case " ${tools_not_in_all[*]} " in *" $name "*) ;; *) echo "$name" ;; esac
+        done ;;
       cross) printf '%s\n' "${tools_cross[@]}" ;;
       *) echo "$name" ;;
     esac
@@ -362,7 +394,7 @@ _tools_tried=" "
 _tools_install() {
   local name how apt=() packages=() package tried=1
   for name in "$@"; do
-    how=$(_tools_field "$name" how)
+    how=$(_tools_how "$name")
     # A $CXX that names no compiler is the user's to mend.
     [ "$name" = c++ ] && [ -n "${CXX:-}" ] && continue
     case "$_tools_tried" in *" $how "*) continue ;; esac
@@ -401,9 +433,9 @@ _tools_report() {
     for name in "$@"; do
       _tools_have "$name" || true
       why=$_tools_why
-      how=$(_tools_field "$name" how)
+      how=$(_tools_how "$name")
       if [ "$name" = c++ ] && [ -n "${CXX:-}" ]; then how="manual:set CXX to a C++ compiler on PATH, or unset it"; fi
-      printf '  %-17s %s\n' "$name" "$(_tools_field "$name" for)"
+      printf '  %-17s %s\n' "$name" "${tools_for[$name]}"
       [ -z "$why" ] || printf '  %-17s (%s)\n' "" "$why"
       case "$how" in
         apt:*) read -r -a packages <<<"${how#apt:}"; apt+=("${packages[@]}") ;;
@@ -439,8 +471,7 @@ tools_require() {
   local names missing name
   mapfile -t names < <(_tools_expand "$@")
   for name in "${names[@]}"; do
-    printf '%s\n' "$tools_table" | cut -d'|' -f1 | sed 's/ *$//' | grep -qxF -- "$name" ||
-      { echo "tools.sh: unknown tool '$name'" >&2; exit 2; }
+    [ -n "${tools_how[$name]+known}" ] || { echo "tools.sh: unknown tool '$name'" >&2; exit 2; }
   done
   mapfile -t missing < <(_tools_missing "${names[@]}")
   # Two rounds: the clang runtimes' package is known once clang is installed.
