@@ -14,10 +14,10 @@
 
 #include "big_unsigned.h"
 #include "diagnostic.h"
+#include "fuzz_support.h"
 #include "integer_text.h"
 #include "literal.h"
-#include "support.h"
-#include "tests/token_builders.h"
+#include "support/token_builders.h"
 #include "token.h"
 
 namespace fuzz {

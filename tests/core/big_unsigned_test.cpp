@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "big_comparison.h"
-#include "decimal.h"
-#include "value.h"
+#include "support/big_comparison.h"
+#include "support/decimal.h"
+#include "support/value.h"
 
 namespace quorvan {
 namespace {

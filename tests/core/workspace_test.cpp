@@ -14,12 +14,12 @@
 
 #include "abi.h"
 #include "big_unsigned.h"
-#include "entry.h"
 #include "expansion.h"
-#include "test_memory.h"
+#include "support/entry.h"
+#include "support/test_memory.h"
+#include "support/token_builders.h"
+#include "support/value.h"
 #include "token.h"
-#include "token_builders.h"
-#include "value.h"
 
 namespace quorvan {
 namespace {

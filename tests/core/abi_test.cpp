@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "diagnostic.h"
-#include "entry.h"
 #include "expansion.h"
-#include "expansion_rendering.h"
-#include "generated_streams.h"
 #include "literal.h"
-#include "test_memory.h"
+#include "support/entry.h"
+#include "support/expansion_rendering.h"
+#include "support/generated_streams.h"
+#include "support/test_memory.h"
+#include "support/token_builders.h"
 #include "token.h"
-#include "token_builders.h"
 
 namespace quorvan {
 namespace {

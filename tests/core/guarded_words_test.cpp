@@ -2,7 +2,7 @@
 // with either end flush with its guard page, must end the process with a
 // report that names the block and the end, at the write where the host has
 // guard pages and the end is flush, else when the block goes.
-#include "guarded_words.h"
+#include "support/guarded_words.h"
 
 #include <gtest/gtest.h>
 

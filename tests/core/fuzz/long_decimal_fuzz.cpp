@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "big_unsigned.h"
-#include "support.h"
+#include "fuzz_support.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "abi.h"
-#include "entry.h"
 #include "expansion.h"
 #include "literal.h"
-#include "test_memory.h"
+#include "support/entry.h"
+#include "support/test_memory.h"
+#include "support/token_builders.h"
 #include "token.h"
-#include "token_builders.h"
 
 namespace {
 

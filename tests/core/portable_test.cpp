@@ -13,7 +13,7 @@
 #include <random>
 #include <string>
 
-#include "division.h"
+#include "support/division.h"
 
 namespace quorvan {
 namespace {

@@ -10,10 +10,10 @@
 
 #include "big_unsigned.h"
 #include "digits.h"
+#include "fuzz_support.h"
 #include "identifier.h"
 #include "integer_text.h"
-#include "support.h"
-#include "tests/decimal.h"
+#include "support/decimal.h"
 
 namespace quorvan {
 // The identifier tables' lookups, which core/identifier.cpp defines for

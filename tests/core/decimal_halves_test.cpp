@@ -10,12 +10,12 @@
 #include <random>
 #include <string>
 
-#include "big_comparison.h"
 #include "big_unsigned.h"
-#include "decimal.h"
-#include "limb_arithmetic.h"
 #include "limbs.h"
-#include "value.h"
+#include "support/big_comparison.h"
+#include "support/decimal.h"
+#include "support/limb_arithmetic.h"
+#include "support/value.h"
 
 namespace quorvan {
 namespace {

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "decimal.h"
-#include "generated_streams.h"
 #include "integer_text.h"
-#include "printing.h"
-#include "token_builders.h"
+#include "support/decimal.h"
+#include "support/generated_streams.h"
+#include "support/printing.h"
+#include "support/token_builders.h"
 
 namespace quorvan {
 namespace {

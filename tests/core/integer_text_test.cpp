@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "decimal.h"
-#include "printing.h"
+#include "support/decimal.h"
+#include "support/printing.h"
 
 namespace quorvan {
 namespace {

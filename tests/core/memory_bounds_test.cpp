@@ -15,13 +15,13 @@
 
 #include "abi.h"
 #include "big_unsigned.h"
-#include "entry.h"
 #include "expansion.h"
 #include "limbs.h"
-#include "scratch_model.h"
-#include "test_memory.h"
-#include "token_builders.h"
-#include "value.h"
+#include "support/entry.h"
+#include "support/scratch_model.h"
+#include "support/test_memory.h"
+#include "support/token_builders.h"
+#include "support/value.h"
 
 namespace quorvan {
 namespace {

@@ -16,8 +16,8 @@
 #include "diagnostic.h"
 #include "expansion.h"
 #include "integer_text.h"
-#include "tests/test_memory.h"
-#include "tests/value.h"
+#include "support/test_memory.h"
+#include "support/value.h"
 
 namespace fuzz {
 

@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "printing.h"
+#include "support/printing.h"
 
 namespace quorvan {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "diagnostic.h"
-#include "expansion_rendering.h"
-#include "token_builders.h"
+#include "support/expansion_rendering.h"
+#include "support/token_builders.h"
 
 namespace quorvan {
 namespace {

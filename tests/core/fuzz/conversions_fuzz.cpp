@@ -16,11 +16,11 @@
 
 #include "abi.h"
 #include "expansion.h"
+#include "fuzz_support.h"
 #include "integer_text.h"
 #include "literal.h"
-#include "support.h"
-#include "tests/entry.h"
-#include "tests/token_builders.h"
+#include "support/entry.h"
+#include "support/token_builders.h"
 #include "token.h"
 
 namespace {

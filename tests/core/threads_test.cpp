@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "abi.h"
-#include "entry.h"
+#include "support/entry.h"
+#include "support/token_builders.h"
 #include "token.h"
-#include "token_builders.h"
 
 namespace {
 

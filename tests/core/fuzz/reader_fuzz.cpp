@@ -12,10 +12,10 @@
 
 #include "abi.h"
 #include "expansion.h"
+#include "fuzz_support.h"
 #include "literal.h"
-#include "support.h"
-#include "tests/entry.h"
-#include "tests/test_memory.h"
+#include "support/entry.h"
+#include "support/test_memory.h"
 #include "token.h"
 #include "token_streams.h"
 
