@@ -1,7 +1,7 @@
 //! Both macros expanded by the real compiler, compared with the arrays they
 //! must give, row by row. Uses whose types fix the array's length are in the
-//! fixture crate tests/constant_items, where a wrong length stops the build
-//! of that crate only.
+//! fixture crate tests/compile_errors/constant_items, where a wrong length
+//! stops the build of that crate only.
 
 /// One row of a table: the invocation as written, the array the compiler got
 /// from the macro, and the array it must be.
