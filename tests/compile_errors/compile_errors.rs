@@ -119,7 +119,7 @@ struct Checked {
 }
 
 /// Where the fixture crates are built: `QUORVAN_FIXTURE_TARGET_DIR`, or the
-/// target directory that tests/long_literals.rs builds its scratch crate in
+/// target directory that tests/long_literals builds its scratch crate in
 /// too, so that every crate depending on quorvan shares one build of it
 /// (the crate's own tests build it apart: cargo keys a package's build by
 /// its path from the workspace's root). Never the target directory this

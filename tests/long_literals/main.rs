@@ -203,7 +203,7 @@ fn long_decimal_and_hex_literals_expand_exactly() {
 /// limit, which the scratch crate raises as a user's crate may.
 const MACRO_LEVELS: usize = 256;
 /// Undelimited groups around a literal, made by `nest!` (the fixture crate
-/// `tests/nested_groups`): deep enough that flattening them by recursion
+/// `nested_groups`, beside this file): deep enough that flattening them by recursion
 /// overflows the compiler's stack, as 30,000 may not.
 const GROUP_DEPTH: usize = 100_000;
 /// Tokens after a literal, of which the bridge copies only those the reader
@@ -278,29 +278,25 @@ fn deep_refusals() -> Vec<Refusal> {
 const FIRST_REFUSAL_LINE: usize = 3;
 const REFUSAL_INDENT: &str = "    let _ = ";
 
-/// The fixture crate of `nest!`, or None in the published package, which
-/// cargo writes `Cargo.toml.orig` into and no crate nested in this one.
-fn nested_groups_crate() -> Option<PathBuf> {
-    let root = Path::new(env!("CARGO_MANIFEST_DIR"));
-    let dir = root.join("tests/nested_groups");
-    if root.join("Cargo.toml.orig").is_file() && !dir.is_dir() {
-        return None;
-    }
+/// The fixture crate of `nest!`. (The published package holds neither it
+/// nor this suite: cargo packages no crate nested in another.)
+fn nested_groups_crate() -> PathBuf {
+    let dir = Path::new(env!("CARGO_MANIFEST_DIR")).join("tests/long_literals/nested_groups");
     assert!(
         dir.join("Cargo.toml").is_file(),
         "no fixture crate {}",
         dir.display()
     );
-    Some(dir)
+    dir
 }
 
 /// A scratch package, written once for both tests: its binary `expands`
 /// prints the arrays of `deep_expansions` in hex, one line each, and its
-/// binary `refused` holds `deep_refusals`. None in the published package.
-fn deep_inputs_crate() -> Option<&'static Path> {
-    static DIR: OnceLock<Option<PathBuf>> = OnceLock::new();
+/// binary `refused` holds `deep_refusals`.
+fn deep_inputs_crate() -> &'static Path {
+    static DIR: OnceLock<PathBuf> = OnceLock::new();
     DIR.get_or_init(|| {
-        let nested_groups = nested_groups_crate()?;
+        let nested_groups = nested_groups_crate();
         let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join("deep-inputs");
         std::fs::create_dir_all(dir.join("src/bin")).unwrap();
         std::fs::write(
@@ -343,36 +339,24 @@ fn deep_inputs_crate() -> Option<&'static Path> {
         }
         refused.push_str("}\n");
         std::fs::write(dir.join("src/bin/refused.rs"), refused).unwrap();
-        Some(dir)
+        dir
     })
-    .as_deref()
 }
 
-/// Cargo's output in the scratch package, or None (and the test `name`
-/// says it is skipped) in the published package.
-fn cargo_in_deep_inputs(name: &str, args: &[&str]) -> Option<std::process::Output> {
-    let Some(dir) = deep_inputs_crate() else {
-        eprintln!("{name}: skipped, the fixture crates are not in the published package");
-        return None;
-    };
-    let output = Command::new(env!("CARGO"))
+/// Cargo's output in the scratch package.
+fn cargo_in_deep_inputs(args: &[&str]) -> std::process::Output {
+    Command::new(env!("CARGO"))
         .args(args)
         .args(["--quiet", "--offline"])
-        .current_dir(dir)
+        .current_dir(deep_inputs_crate())
         .env_remove("CARGO_TARGET_DIR")
         .output()
-        .expect("cargo runs");
-    Some(output)
+        .expect("cargo runs")
 }
 
 #[test]
 fn deep_and_long_inputs_expand_as_written_in_place() {
-    let Some(output) = cargo_in_deep_inputs(
-        "deep_and_long_inputs_expand_as_written_in_place",
-        &["run", "--bin", "expands"],
-    ) else {
-        return;
-    };
+    let output = cargo_in_deep_inputs(&["run", "--bin", "expands"]);
     assert!(
         output.status.success(),
         "the scratch crate's binary expands failed:\n{}",
@@ -395,12 +379,7 @@ fn deep_and_long_inputs_expand_as_written_in_place() {
 fn deep_and_long_inputs_are_refused_at_the_token_that_fails() {
     // The short form: the JSON one nests each error's expansion backtrace
     // deeper than serde_json reads.
-    let Some(output) = cargo_in_deep_inputs(
-        "deep_and_long_inputs_are_refused_at_the_token_that_fails",
-        &["build", "--bin", "refused", "--message-format=short"],
-    ) else {
-        return;
-    };
+    let output = cargo_in_deep_inputs(&["build", "--bin", "refused", "--message-format=short"]);
     assert!(
         !output.status.success(),
         "the scratch crate's binary refused compiled"
@@ -455,6 +434,6 @@ fn deep_and_long_inputs_are_refused_at_the_token_that_fails() {
         wrong.is_empty(),
         "{}\n(the scratch crate: {})",
         wrong.join("\n"),
-        deep_inputs_crate().unwrap_or(Path::new("?")).display()
+        deep_inputs_crate().display()
     );
 }
