@@ -101,7 +101,7 @@ fn build_units(core: &str, units: &[String]) -> Result<(), String> {
         sources.push(format!("{core}/units/{unit}"));
     }
     // No test reaches this mapping (none builds the script for an MSVC
-    // host); tests/msvc runs msvc::build itself.
+    // host); tests/hosts/msvc runs msvc::build itself.
     match msvc::build(&sources) {
         Ok(()) => {}
         Err(msvc::Failure::NoCompiler(found)) => {

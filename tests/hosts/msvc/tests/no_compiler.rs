@@ -4,7 +4,7 @@
 
 // The decision alone: the build is the program's.
 #[allow(dead_code)]
-#[path = "../../../buildscript/msvc.rs"]
+#[path = "../../../../buildscript/msvc.rs"]
 mod msvc;
 
 mod common;

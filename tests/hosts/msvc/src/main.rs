@@ -5,13 +5,13 @@
 //! cc prints each command it runs. Exits 2 with the reason when there is no
 //! compiler to run, 1 on any other failure.
 
-#[path = "../../../buildscript/msvc.rs"]
+#[path = "../../../../buildscript/msvc.rs"]
 mod msvc;
 
 use std::process::exit;
 
 fn main() {
-    let folder = concat!(env!("CARGO_MANIFEST_DIR"), "/../../core/units");
+    let folder = concat!(env!("CARGO_MANIFEST_DIR"), "/../../../core/units");
     let mut units = Vec::new();
     for entry in std::fs::read_dir(folder).unwrap_or_else(|e| panic!("{folder}: {e}")) {
         let path = entry.unwrap().path();

@@ -5,7 +5,7 @@
 
 // Of the mirror, only the entry and the records it takes are used here.
 #[allow(dead_code)]
-#[path = "../../../src/bridge/abi.rs"]
+#[path = "../../../../src/bridge/abi.rs"]
 mod abi;
 
 use abi::{quorvan_expand, quorvan_memory, quorvan_result, quorvan_token};
