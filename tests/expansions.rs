@@ -109,7 +109,7 @@ fn bytesmin_gives_the_fewest_bytes_of_the_value() {
         5_ü_ => [5],
         // a letter new in Unicode 16; one of Unicode 17 would stop older
         // compilers (1.85) lexing this file, so the identifier tables'
-        // agreement with the compiler is checked by generate-xid-tables
+        // agreement with the compiler is checked by scripts/generate/xid-tables
         7𐗀 => [7],
         // the first letters of three and four bytes in UTF-8, and the last of three
         7ࠀ => [7],

@@ -38,7 +38,7 @@ benchmark         |apt:libbenchmark-dev                             |the core mi
 python3           |apt:python3                                      |the generators (scripts/generate-*), the helpers of scripts/failure-boundary and scripts/foreign-host-tests, the benchmarks
 pip               |apt:python3-pip                                  |installs the PyPI packages below
 ziglang           |pip:ziglang==0.17.1                              |zig with clang, Apple headers and libSystem stubs: the core built and linked for macOS (tests/build-script)
-icukit-pyicu      |pip:icukit-pyicu==78.3.1                         |ICU with its Unicode data, from which scripts/generate-xid-tables writes the identifier tables
+icukit-pyicu      |pip:icukit-pyicu==78.3.1                         |ICU with its Unicode data, from which scripts/generate/xid-tables writes the identifier tables
 cc                |apt:gcc                                          |links the core into a C program with no C++ runtime (tests/build-script)
 binutils          |apt:binutils                                     |objdump: the libraries the macro library needs (tests/build-script)
 clang             |apt:clang                                        |the sanitizer and fuzz builds

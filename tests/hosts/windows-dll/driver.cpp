@@ -1,7 +1,7 @@
 // Loads a DLL that holds the core, as the compiler loads a proc macro on
 // Windows, and expands through the entry it exports the literals of
 // expansions.inc (the other hosts' table, written by
-// scripts/generate-host-table), then long decimals made here, past the
+// scripts/generate/host-table), then long decimals made here, past the
 // switch to conversion by halves, against bytes worked out here digit by
 // digit.
 //
