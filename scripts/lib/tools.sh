@@ -57,7 +57,7 @@ qemu-user         |apt:qemu-user                                    |runs the aa
 debian-archive    |apt:debian-archive-keyring                       |fetches the Rust compilers of other hosts from Debian (apt-get, dpkg-deb)
 wine              |apt:wine wine64                                  |runs the Windows suite
 rust-windows-gnu  |rustup:target add x86_64-pc-windows-gnu          |Rust std for x86_64-pc-windows-gnu: the core built by the crate build script into a DLL (scripts/cross-tests windows-dll)
-rust-windows-msvc |rustup:target add x86_64-pc-windows-msvc         |Rust std for x86_64-pc-windows-msvc: the build script linted as MSVC hosts compile it (scripts/lint-msvc-build-script)
+rust-windows-msvc |rustup:target add x86_64-pc-windows-msvc         |Rust std for x86_64-pc-windows-msvc: the build script linted as MSVC hosts compile it (scripts/lint)
 rust-msrv         |rustup:toolchain install <msrv> --profile minimal |a user crate built by the rust-version of Cargo.toml, language and all (tests/build-script)
 '
 tools_names=()

@@ -12,7 +12,7 @@
 #include <unwind.h>
 
 // For the core's entry, whose address tells its frames.
-#include "../core/abi.h"
+#include "../../core/abi.h"
 
 void* __real_malloc(size_t size);
 void* __real_realloc(void* block, size_t size);
