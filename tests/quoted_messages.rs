@@ -2,10 +2,11 @@
 //!
 //! A quoted message is a text in double quotes inside a section headed
 //! "Errors" (`## Errors` in Markdown, `# Errors` in a doc comment), outside
-//! code blocks and `inline code`. The documents are every Markdown file of
-//! the repository and the doc comments of every Rust file under src/, all
-//! found by walking the folders, so a page or module that is added or moved
-//! is read too. Each quote must equal, character for character, a string
+//! code blocks and `inline code`, or a line `error: MESSAGE` of a code
+//! block there (the compiler's output, as a page shows it). The documents
+//! are every Markdown file of the repository and the doc comments of every
+//! Rust file under src/, all found by walking the folders, so a page or
+//! module that is added or moved is read too. Each quote must equal, character for character, a string
 //! literal of the crate's own code: the core's C++ under core/ (the
 //! refusals in diagnostic.h, the stops in expansion.h) or the Rust under
 //! src/ (the bridge's stops), tests left out of both. A message changed in
@@ -61,7 +62,9 @@ struct Quote {
 }
 
 /// The quotes in the Errors sections of a document's lines, each given as
-/// (line number, text with any doc-comment marker already removed).
+/// (line number, text with any doc-comment marker already removed), and the
+/// message of each `error: ` line of a code block there, the compiler's
+/// output as a page shows it.
 fn quotes_in(lines: &[(usize, String)]) -> Vec<Quote> {
     let mut quotes = Vec::new();
     let mut errors_level = None; // heading level of the open Errors section
@@ -75,6 +78,13 @@ fn quotes_in(lines: &[(usize, String)]) -> Vec<Quote> {
             continue;
         }
         if in_code_block {
+            // A compiler's output shown in the section quotes its message.
+            if let (Some(_), Some(message)) = (errors_level, trimmed.strip_prefix("error: ")) {
+                quotes.push(Quote {
+                    line: *number,
+                    text: message.trim_end().to_string(),
+                });
+            }
             continue;
         }
         let level = trimmed.chars().take_while(|&c| c == '#').count();
@@ -95,6 +105,7 @@ fn quotes_in(lines: &[(usize, String)]) -> Vec<Quote> {
         }
     }
     quotes.extend(quoted(&prose));
+    quotes.sort_by_key(|quote| quote.line);
     quotes
 }
 
@@ -310,7 +321,8 @@ fn quotes_are_read_from_errors_sections_only() {
 
 | `bytes!(\"5\")` | \"expected integer\nliteral\" |
 ```text
-error: \"inside a code block\"
+error: negative values unsupported
+ --> \"inside a code block\"
 ```
 - \"unexpected token\": `\"in code\"`
 
@@ -330,8 +342,9 @@ error: \"inside a code block\"
         quotes,
         [
             (6, "expected integer literal".to_string()),
-            (11, "unexpected token".to_string()),
-            (15, "nested".to_string()),
+            (9, "negative values unsupported".to_string()),
+            (12, "unexpected token".to_string()),
+            (16, "nested".to_string()),
         ]
     );
 }
