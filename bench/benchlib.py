@@ -57,8 +57,8 @@ def scratch_dir(prefix: str) -> Path:
 
 def write_crate(root: Path, name: str, lib_rs: str, deps: dict, registry=None) -> Path:
     """A library crate `name` under `root` with path dependencies `deps`
-    (crate name to directory) and crates.io dependencies `registry` (crate
-    name to version requirement, or to a TOML table)."""
+    (crate name to directory) and dependencies from the crates registry
+    `registry` (crate name to version requirement, or to a TOML table)."""
     crate = root / name
     (crate / "src").mkdir(parents=True, exist_ok=True)
     dep_lines = "".join(f'{dep} = {{ path = "{path}" }}\n' for dep, path in deps.items())

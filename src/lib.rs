@@ -134,12 +134,23 @@
 //!     (in Nightly builds, run with -Z macro-backtrace for more info)
 //! ```
 //!
-//! The messages are "unexpected end of input, expected integer literal" (an
-//! empty invocation), "expected integer literal", "unexpected token" (anything
-//! after the literal), "negative values unsupported", and, for [`bytes!`]
-//! only, "leading zeros are not preserved or supported on integer literals in
-//! decimal form" and "leading zeros are not preserved or supported on integer
-//! literals in octal form". Write `0x00` for a zero byte.
+//! Every message, and the inputs that give it:
+//!
+//! | Input | Message |
+//! |---|---|
+//! | nothing, as in `bytes!()`; the error points at the whole invocation | "unexpected end of input, expected integer literal" |
+//! | no integer literal, nor a minus sign and one, first: `1.5`, `"5"`, `x`, `(5)` | "expected integer literal" |
+//! | anything after the literal: `5 6`, `5,` | "unexpected token" |
+//! | a minus sign before the literal: `-1`, `-0`; the bytes carry no sign | "negative values unsupported" |
+//! | for [`bytes!`] only, a decimal literal that starts with `0`: `007`, `0`, `0_x00`, `0XFF` | "leading zeros are not preserved or supported on integer literals in decimal form" |
+//! | for [`bytes!`] only, an octal literal whose digits start with `0`: `0o07` | "leading zeros are not preserved or supported on integer literals in octal form" |
+//!
+//! Write `0x00` for a zero byte with `bytes!`.
+//!
+//! An invocation the macro cannot finish fails as a macro instead, with its
+//! message in the compiler's error: "quorvan: the C++ core ran out of
+//! memory" when the memory for the conversion cannot be had; any other
+//! message names a fault the macro found in itself, a bug to report.
 //!
 //! ```compile_fail
 //! let x = quorvan::bytes!(0); // decimal zero has a leading zero
@@ -153,7 +164,10 @@ mod bridge;
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 
-/// Bytes converts literals into an array of bytes.
+/// Bytes converts literals into an array of bytes. It takes one integer
+/// literal, of any radix and any size, and expands to a `[u8; N]` array
+/// expression of its value, most significant byte first; a hexadecimal or
+/// binary literal keeps the width its digits give, leading zeros included.
 ///
 /// Currently supports only integer literals, of unbounded size.
 ///
@@ -197,23 +211,8 @@ use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenSt
 /// # Errors
 ///
 /// Anything but one non-negative integer literal is a compile error at the
-/// offending token, with one of these messages:
-///
-/// - "unexpected end of input, expected integer literal": nothing between
-///   the delimiters, as in `bytes!()`; it points at the whole invocation.
-/// - "expected integer literal": the input does not start with an integer
-///   literal or a minus sign and one, as in `bytes!(1.5)`, `bytes!("5")`,
-///   `bytes!(x)` or `bytes!((5))`.
-/// - "unexpected token": something follows the literal, as in `bytes!(5 6)`
-///   or `bytes!(5,)`.
-/// - "negative values unsupported": a minus sign before the literal, as in
-///   `bytes!(-1)`; the bytes carry no sign.
-/// - "leading zeros are not preserved or supported on integer literals in
-///   decimal form": a decimal literal that starts with `0`, as in
-///   `bytes!(007)`, `bytes!(0)` or `bytes!(0XFF)`.
-/// - "leading zeros are not preserved or supported on integer literals in
-///   octal form": an octal literal whose digits start with `0`, as in
-///   `bytes!(0o07)`.
+/// offending token, and so is a decimal or octal literal with a leading
+/// zero; the [crate docs](crate#errors) list every message.
 ///
 /// ```compile_fail
 /// let zero = quorvan::bytes!(0); // a leading zero: write 0x00
@@ -224,7 +223,9 @@ pub fn bytes(input: TokenStream) -> TokenStream {
 }
 
 /// Converts literals into an array of bytes of the minimal size that captures
-/// the value.
+/// the value: one integer literal, of any radix and any size, expands to a
+/// `[u8; N]` array expression of the fewest bytes that hold its value, most
+/// significant byte first, however many digits were written.
 ///
 /// Currently supports only integer literals, of unbounded size.
 ///
@@ -262,17 +263,7 @@ pub fn bytes(input: TokenStream) -> TokenStream {
 /// # Errors
 ///
 /// Anything but one non-negative integer literal is a compile error at the
-/// offending token, with one of these messages:
-///
-/// - "unexpected end of input, expected integer literal": nothing between
-///   the delimiters, as in `bytesmin!()`; it points at the whole invocation.
-/// - "expected integer literal": the input does not start with an integer
-///   literal or a minus sign and one, as in `bytesmin!(1.5)`,
-///   `bytesmin!("5")`, `bytesmin!(x)` or `bytesmin!((5))`.
-/// - "unexpected token": something follows the literal, as in
-///   `bytesmin!(5 6)` or `bytesmin!(5,)`.
-/// - "negative values unsupported": a minus sign before the literal, as in
-///   `bytesmin!(-1)` or `bytesmin!(-0)`; the bytes carry no sign.
+/// offending token; the [crate docs](crate#errors) list every message.
 ///
 /// ```compile_fail
 /// let negative = quorvan::bytesmin!(-1); // the bytes carry no sign

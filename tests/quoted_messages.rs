@@ -1,12 +1,18 @@
-//! Every error message the documents quote is one the core really gives.
+//! Every error message the documents quote is one the crate really gives.
 //!
 //! A quoted message is a text in double quotes inside a section headed
 //! "Errors" (`## Errors` in Markdown, `# Errors` in a doc comment), outside
-//! code blocks and `inline code`, in README.md, BUILDING.md, CHANGELOG.md,
-//! CONTRIBUTING.md and the doc comments of src/. Each must equal, character for character, a string
-//! literal of the core's C++ sources (core/*.h, core/*.cpp, core/*.inc), so
-//! a message changed in the core and not in the documents fails here, one
-//! line per quote.
+//! code blocks and `inline code`, or a line `error: MESSAGE` of a code
+//! block there (the compiler's output, as a page shows it). The documents
+//! are every Markdown file of the repository and the doc comments of every
+//! Rust file under src/, all found by walking the folders, so a page or
+//! module that is added or moved is read too. Each quote must equal, character for character, a string
+//! literal of the crate's own code: the core's C++ under core/ (the
+//! refusals in diagnostic.h, the stops in expansion.h) or the Rust under
+//! src/ (the bridge's stops), tests left out of both. A message changed in
+//! the code and not in a document fails here, one line per quote, with the
+//! document and line. And the crate docs, which hold the one list of the
+//! refusals, must quote every message of core/diagnostic.h.
 
 use std::fs;
 use std::path::{Path, PathBuf};
@@ -15,10 +21,39 @@ fn root() -> &'static Path {
     Path::new(env!("CARGO_MANIFEST_DIR"))
 }
 
-/// The packaged crate leaves CONTRIBUTING.md out; cargo marks a package
-/// with the `Cargo.toml.orig` it writes.
-fn in_package() -> bool {
-    root().join("Cargo.toml.orig").exists()
+/// Every file under `dir` whose name `wanted` takes, in order of path,
+/// skipping hidden folders, cargo's `target` and the scratch `build` (which
+/// holds copies of the tree), and, when `with_tests` is false, any folder or
+/// file named `tests` (a module's unit tests, the core's C++ tests).
+fn files_under(dir: &Path, with_tests: bool, wanted: &dyn Fn(&str) -> bool) -> Vec<PathBuf> {
+    let mut files = Vec::new();
+    let mut folders = vec![dir.to_path_buf()];
+    while let Some(folder) = folders.pop() {
+        let entries = fs::read_dir(&folder).unwrap_or_else(|e| panic!("{}: {e}", folder.display()));
+        for entry in entries {
+            let path = entry.unwrap().path();
+            let name = path.file_name().unwrap().to_string_lossy().into_owned();
+            let stem = name.split('.').next().unwrap_or_default();
+            if !with_tests && stem == "tests" {
+                continue;
+            }
+            if path.is_dir() {
+                if !(name.starts_with('.') || name == "target" || name == "build") {
+                    folders.push(path);
+                }
+            } else if wanted(&name) {
+                files.push(path);
+            }
+        }
+    }
+    files.sort();
+    files
+}
+
+/// A path as the failures name it: from the repository root, with `/`.
+fn shown(path: &Path) -> String {
+    let relative = path.strip_prefix(root()).unwrap_or(path);
+    relative.to_string_lossy().replace('\\', "/")
 }
 
 struct Quote {
@@ -27,7 +62,9 @@ struct Quote {
 }
 
 /// The quotes in the Errors sections of a document's lines, each given as
-/// (line number, text with any doc-comment marker already removed).
+/// (line number, text with any doc-comment marker already removed), and the
+/// message of each `error: ` line of a code block there, the compiler's
+/// output as a page shows it.
 fn quotes_in(lines: &[(usize, String)]) -> Vec<Quote> {
     let mut quotes = Vec::new();
     let mut errors_level = None; // heading level of the open Errors section
@@ -41,6 +78,13 @@ fn quotes_in(lines: &[(usize, String)]) -> Vec<Quote> {
             continue;
         }
         if in_code_block {
+            // A compiler's output shown in the section quotes its message.
+            if let (Some(_), Some(message)) = (errors_level, trimmed.strip_prefix("error: ")) {
+                quotes.push(Quote {
+                    line: *number,
+                    text: message.trim_end().to_string(),
+                });
+            }
             continue;
         }
         let level = trimmed.chars().take_while(|&c| c == '#').count();
@@ -61,6 +105,7 @@ fn quotes_in(lines: &[(usize, String)]) -> Vec<Quote> {
         }
     }
     quotes.extend(quoted(&prose));
+    quotes.sort_by_key(|quote| quote.line);
     quotes
 }
 
@@ -121,119 +166,146 @@ fn doc_comment_runs(text: &str) -> Vec<Vec<(usize, String)>> {
     runs
 }
 
-/// Every string literal of the core's sources, comments left out and
-/// adjacent literals joined as the compiler joins them.
-fn core_literals() -> Vec<String> {
+/// The string literals of a C++ or Rust source, comments (doc comments
+/// included) and `#include`s left out, and adjacent literals joined as C++
+/// joins them (Rust never writes two side by side). An escaped character
+/// stands for itself, and a `\` before a line break drops the break and the
+/// next line's indent, as Rust reads it.
+fn string_literals(text: &str) -> Vec<String> {
     let mut literals = Vec::new();
-    let mut sources: Vec<PathBuf> = fs::read_dir(root().join("core"))
-        .expect("the core's sources in core/")
-        .map(|entry| entry.unwrap().path())
-        .filter(|path| {
-            matches!(
-                path.extension().and_then(|e| e.to_str()),
-                Some("h" | "cpp" | "inc")
-            )
-        })
+    let code: String = text
+        .lines()
+        .filter(|line| !line.trim_start().starts_with("#include"))
+        .flat_map(|line| line.chars().chain(['\n']))
         .collect();
-    sources.sort();
-    for source in sources {
-        let text = fs::read_to_string(&source).unwrap();
-        let mut chars = text.chars().peekable();
-        let mut current: Option<String> = None; // the literal being joined
-        while let Some(c) = chars.next() {
-            match c {
-                '/' if chars.peek() == Some(&'/') => {
-                    chars.by_ref().take_while(|&c| c != '\n').for_each(drop);
-                }
-                '/' if chars.peek() == Some(&'*') => {
-                    let mut last = ' ';
-                    for c in chars.by_ref() {
-                        if last == '*' && c == '/' {
-                            break;
-                        }
-                        last = c;
-                    }
-                }
-                '\'' => {
-                    // A character literal, such as '"'; a digit separator
-                    // (1'000) is skipped the same way, harmlessly.
-                    if chars.next() == Some('\\') {
-                        chars.next();
-                    }
-                    chars.next_if_eq(&'\'');
-                }
-                '"' => {
-                    let literal = current.get_or_insert_with(String::new);
-                    while let Some(c) = chars.next() {
-                        match c {
-                            '"' => break,
-                            '\\' => literal.extend(chars.next()),
-                            c => literal.push(c),
-                        }
-                    }
-                    continue;
-                }
-                c if c.is_whitespace() => continue,
-                _ => {}
+    let mut chars = code.chars().peekable();
+    let mut current: Option<String> = None; // the literal being joined
+    while let Some(c) = chars.next() {
+        match c {
+            '/' if chars.peek() == Some(&'/') => {
+                chars.by_ref().take_while(|&c| c != '\n').for_each(drop);
             }
-            literals.extend(current.take());
+            '/' if chars.peek() == Some(&'*') => {
+                let mut last = ' ';
+                for c in chars.by_ref() {
+                    if last == '*' && c == '/' {
+                        break;
+                    }
+                    last = c;
+                }
+            }
+            '\'' => {
+                // A character literal, such as '"'; a digit separator
+                // (1'000) or a lifetime ('static) is skipped the same way,
+                // harmlessly.
+                if chars.next() == Some('\\') {
+                    chars.next();
+                }
+                chars.next_if_eq(&'\'');
+            }
+            '"' => {
+                let literal = current.get_or_insert_with(String::new);
+                while let Some(c) = chars.next() {
+                    match c {
+                        '"' => break,
+                        '\\' if chars.next_if_eq(&'\n').is_some() => {
+                            while chars.next_if(|c| c.is_whitespace()).is_some() {}
+                        }
+                        '\\' => literal.extend(chars.next()),
+                        c => literal.push(c),
+                    }
+                }
+                continue;
+            }
+            c if c.is_whitespace() => continue,
+            _ => {}
         }
         literals.extend(current.take());
     }
+    literals.extend(current.take());
     literals
 }
 
+/// A document and the quotes of its Errors sections.
+struct Document {
+    name: String,
+    quotes: Vec<Quote>,
+}
+
+/// Every Markdown file of the repository, and the doc comments of every
+/// Rust file under src/, unit tests included.
+fn documents() -> Vec<Document> {
+    let mut documents = Vec::new();
+    for path in files_under(root(), true, &|name| name.ends_with(".md")) {
+        let text = fs::read_to_string(&path).unwrap();
+        documents.push(Document {
+            name: shown(&path),
+            quotes: quotes_in(&markdown_lines(&text)),
+        });
+    }
+    for path in files_under(&root().join("src"), true, &|name| name.ends_with(".rs")) {
+        let text = fs::read_to_string(&path).unwrap();
+        let quotes = doc_comment_runs(&text)
+            .iter()
+            .flat_map(|run| quotes_in(run))
+            .collect();
+        documents.push(Document {
+            name: shown(&path),
+            quotes,
+        });
+    }
+    documents
+}
+
+/// The sources of the messages the crate gives, each with its string
+/// literals: the core's C++ and the Rust under src/, their tests left out.
+fn message_sources() -> Vec<(PathBuf, Vec<String>)> {
+    let cpp = |name: &str| [".h", ".cpp", ".inc"].iter().any(|e| name.ends_with(e));
+    let rust = |name: &str| name.ends_with(".rs");
+    let mut sources = files_under(&root().join("core"), false, &cpp);
+    sources.extend(files_under(&root().join("src"), false, &rust));
+    sources
+        .into_iter()
+        .map(|path| {
+            let literals = string_literals(&fs::read_to_string(&path).unwrap());
+            (path, literals)
+        })
+        .collect()
+}
+
 #[test]
-fn every_quoted_message_is_one_of_the_cores() {
-    let literals = core_literals();
-    assert!(
-        !literals.is_empty(),
-        "no string literal in core/*.h, core/*.cpp: has the core moved?"
-    );
-    let mut documents: Vec<(String, Vec<Quote>, bool)> = Vec::new(); // name, quotes, must quote some
-    let markdown = [
-        ("README.md", true),
-        ("BUILDING.md", false),
-        ("CHANGELOG.md", false),
-        ("CONTRIBUTING.md", false),
-    ];
-    for (name, required) in markdown {
-        match fs::read_to_string(root().join(name)) {
-            Ok(text) => documents.push((name.into(), quotes_in(&markdown_lines(&text)), required)),
-            Err(_) if in_package() && name == "CONTRIBUTING.md" => {}
-            Err(e) => panic!("{name}: {e}"),
-        }
-    }
-    let mut rustdoc = Vec::new();
-    for entry in fs::read_dir(root().join("src")).unwrap() {
-        let path = entry.unwrap().path();
-        if path.extension().is_some_and(|e| e == "rs") {
-            let text = fs::read_to_string(&path).unwrap();
-            let quotes = doc_comment_runs(&text)
-                .iter()
-                .flat_map(|run| quotes_in(run))
-                .collect();
-            let name = format!("src/{}", path.file_name().unwrap().to_string_lossy());
-            rustdoc.push((name.clone(), quotes, name == "src/lib.rs"));
-        }
-    }
-    rustdoc.sort_by(|a, b| a.0.cmp(&b.0));
-    documents.extend(rustdoc);
+fn every_quoted_message_is_one_the_crate_gives() {
+    let sources = message_sources();
+    let given: Vec<&String> = sources.iter().flat_map(|(_, l)| l).collect();
+    let refusals = &sources
+        .iter()
+        .find(|(path, _)| path.ends_with("core/diagnostic.h"))
+        .expect("core/diagnostic.h, the refusals' messages, is not there: has it moved?")
+        .1;
+    let documents = documents();
+    let crate_docs = documents
+        .iter()
+        .find(|document| document.name == "src/lib.rs")
+        .expect("no doc comments read from src/lib.rs");
 
     let mut failures = Vec::new();
-    for (name, quotes, required) in &documents {
-        if *required && quotes.is_empty() {
-            failures.push(format!(
-                "{name}: quotes no message in a section headed Errors"
-            ));
-        }
-        for quote in quotes {
-            if !literals.contains(&quote.text) {
+    for document in &documents {
+        for quote in &document.quotes {
+            if !given.contains(&&quote.text) {
                 failures.push(format!(
-                    "{name}:{}: \"{}\" is not a message of the core (no such string literal in core/)",
-                    quote.line, quote.text
+                    "{}:{}: \"{}\" is not a message of the crate (no such string literal in \
+                     core/ or src/)",
+                    document.name, quote.line, quote.text
                 ));
             }
+        }
+    }
+    for refusal in refusals {
+        if !crate_docs.quotes.iter().any(|quote| quote.text == *refusal) {
+            failures.push(format!(
+                "src/lib.rs: the crate docs' Errors section does not quote \"{refusal}\" \
+                 (core/diagnostic.h)"
+            ));
         }
     }
     assert!(failures.is_empty(), "\n{}", failures.join("\n"));
@@ -249,7 +321,8 @@ fn quotes_are_read_from_errors_sections_only() {
 
 | `bytes!(\"5\")` | \"expected integer\nliteral\" |
 ```text
-error: \"inside a code block\"
+error: negative values unsupported
+ --> \"inside a code block\"
 ```
 - \"unexpected token\": `\"in code\"`
 
@@ -269,8 +342,52 @@ error: \"inside a code block\"
         quotes,
         [
             (6, "expected integer literal".to_string()),
-            (11, "unexpected token".to_string()),
-            (15, "nested".to_string()),
+            (9, "negative values unsupported".to_string()),
+            (12, "unexpected token".to_string()),
+            (16, "nested".to_string()),
         ]
     );
+}
+
+/// A comment must not pass for a source of a message, and a message that
+/// spans lines must be read whole, as the compilers read it.
+#[test]
+fn string_literals_are_read_as_the_compilers_read_them() {
+    let cpp = r#"
+#include "token.h"
+// "in a line comment"
+/* "in a block
+   comment" */
+inline constexpr TextView kLong =
+    "leading zeros are not preserved "
+    "in octal form";
+char quote = '"'; int n = 1'000; const char* after = "after a character literal";
+"#;
+    let rust = r#"
+/// "in a doc comment"
+const STOP: &str = "quorvan: the core wrote past the memory; \
+     this is a bug";
+fn span(&mut self) -> &'static str { "after a lifetime" }
+const ESCAPED: &str = "a \"quoted\" word";
+"#;
+    let cases: [(&str, &[&str]); 2] = [
+        (
+            cpp,
+            &[
+                "leading zeros are not preserved in octal form",
+                "after a character literal",
+            ],
+        ),
+        (
+            rust,
+            &[
+                "quorvan: the core wrote past the memory; this is a bug",
+                "after a lifetime",
+                "a \"quoted\" word",
+            ],
+        ),
+    ];
+    for (source, expected) in cases {
+        assert_eq!(string_literals(source), expected, "in:\n{source}");
+    }
 }
