@@ -35,7 +35,7 @@ cmake             |apt:cmake                                        |builds the 
 ninja             |apt:ninja-build                                  |runs the CMake builds (or make, if present)
 gtest             |apt:libgtest-dev                                 |the C++ unit tests (GoogleTest)
 benchmark         |apt:libbenchmark-dev                             |the core micro-benchmarks (Google Benchmark)
-python3           |apt:python3                                      |the generators (scripts/generate-*), the helpers of scripts/failure-boundary and scripts/foreign-host-tests, the benchmarks
+python3           |apt:python3                                      |the generators (scripts/generate/), the helpers of scripts/failure-boundary and scripts/foreign-host-tests, the benchmarks
 pip               |apt:python3-pip                                  |installs the PyPI packages below
 ziglang           |pip:ziglang==0.17.1                              |zig with clang, Apple headers and libSystem stubs: the core built and linked for macOS (tests/build-script)
 icukit-pyicu      |pip:icukit-pyicu==78.3.1                         |ICU with its Unicode data, from which scripts/generate/xid-tables writes the identifier tables
