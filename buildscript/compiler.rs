@@ -9,13 +9,14 @@ use super::{no_compiler, tool};
 const ON_PATH: [&str; 3] = ["c++", "g++", "clang++"];
 
 pub struct Compiler {
-    /// The command's words: a wrapper, the program, flags of `CXX`'s.
-    pub words: Vec<String>,
+    /// The words of `CXX` (a wrapper, the program, flags), or the program
+    /// found on `PATH`.
+    words: Vec<String>,
     /// Which word is the program.
     program: usize,
     /// The form of `CXX` that named it, or `None` for one found on `PATH`.
     pub named_by: Option<Setting>,
-    /// `RUSTC_WRAPPER`, when it caches C++ too and so went in front.
+    /// `RUSTC_WRAPPER`, when it caches C++ too and so goes in front.
     pub wrapped_by: Option<Setting>,
 }
 
@@ -35,6 +36,9 @@ impl Compiler {
     /// The command's words, to add to.
     pub fn command(&self) -> Vec<&str> {
         let mut words = Vec::new();
+        if let Some(setting) = &self.wrapped_by {
+            words.push(setting.value.as_str());
+        }
         for word in &self.words {
             words.push(word.as_str());
         }
@@ -105,8 +109,6 @@ pub fn find(cargo: &mut Cargo, host: &Host) -> Result<Compiler, String> {
     let mut wrapped_by = None;
     if let Some(setting) = cargo.read("RUSTC_WRAPPER") {
         if tool.program == 0 && tool::caches_cxx(&setting.value) {
-            tool.words.insert(0, setting.value.clone());
-            tool.program = 1;
             wrapped_by = Some(setting);
         }
     }

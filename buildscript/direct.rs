@@ -36,9 +36,7 @@ pub fn build(core: &str, units: &[String]) -> Result<(), String> {
         check_machine(object, &host, &compiler, &flags)?;
     }
     link(&mut cargo, &host, &out_dir, units, &objects)?;
-    for file in super::rerun_list(core) {
-        cargo.say(&format!("rerun-if-changed={file}"));
-    }
+    cargo.say(&format!("rerun-if-changed={core}"));
     print!("{}", cargo.instructions);
     Ok(())
 }

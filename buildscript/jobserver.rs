@@ -28,7 +28,8 @@ impl Drop for Token {
 pub fn try_acquire() -> Option<Token> {
     let mut auth = None;
     let makeflags = super::cargo::var("CARGO_MAKEFLAGS");
-    for flag in super::cargo::words_of(&makeflags) {
+    let flags = super::cargo::words_of(&makeflags);
+    for flag in &flags {
         if let Some(value) = flag.strip_prefix("--jobserver-auth=") {
             auth = Some(value);
         }

@@ -27,7 +27,9 @@ mod tool;
 use direct::build as build_units;
 
 /// Builds the core in the folder `core` and prints cargo's instructions, or
-/// says why it cannot, through the host's path.
+/// says why it cannot, through the host's path. Cargo reruns the build when
+/// anything in `core` changes: the folder holds only what the build compiles
+/// (the core's C++ tests are elsewhere).
 pub fn build(core: &str) -> Result<(), String> {
     let units = units_in(core)?;
     build_units(core, &units)
@@ -68,32 +70,9 @@ fn units_in(core: &str) -> Result<Vec<String>, String> {
     Ok(units)
 }
 
-/// What cargo reruns the build for: every file and folder of `core` (a
-/// folder is one entry: cargo looks at each file in it) but `tests/`, the
-/// C++ unit tests, which no unit includes, so that editing them leaves the
-/// crate fresh. The script names every file with `/` after the core's
-/// folder, whatever the host's separator.
-fn rerun_list(core: &str) -> Vec<String> {
-    let mut list = Vec::new();
-    // The units were listed: the folder can be read.
-    let Ok(entries) = std::fs::read_dir(core) else {
-        return list;
-    };
-    for entry in entries {
-        let Ok(entry) = entry else {
-            continue;
-        };
-        let name = entry.file_name();
-        if name != "tests" {
-            list.push(format!("{core}/{}", name.to_string_lossy()));
-        }
-    }
-    list
-}
-
 /// An MSVC host's build: cc compiles the `units` of `core` and prints
-/// cargo's instructions to link them itself; then the files cargo reruns
-/// the build for.
+/// cargo's instructions to link them itself; then the folder cargo reruns
+/// the build for, as on every host.
 #[cfg(target_env = "msvc")]
 fn build_units(core: &str, units: &[String]) -> Result<(), String> {
     let mut sources = Vec::new();
@@ -101,7 +80,7 @@ fn build_units(core: &str, units: &[String]) -> Result<(), String> {
         sources.push(format!("{core}/units/{unit}"));
     }
     // No test reaches this mapping (none builds the script for an MSVC
-    // host); tests/msvc runs msvc::build itself.
+    // host); tests/hosts/msvc runs msvc::build itself.
     match msvc::build(&sources) {
         Ok(()) => {}
         Err(msvc::Failure::NoCompiler(found)) => {
@@ -109,9 +88,7 @@ fn build_units(core: &str, units: &[String]) -> Result<(), String> {
         }
         Err(msvc::Failure::Cc(e)) => return Err(format!("cannot build the C++ core: {e}")),
     }
-    for file in rerun_list(core) {
-        println!("cargo:rerun-if-changed={file}");
-    }
+    println!("cargo:rerun-if-changed={core}");
     Ok(())
 }
 

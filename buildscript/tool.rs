@@ -26,8 +26,8 @@ pub fn split(value: &str, custom: &str) -> Words {
     if Path::new(value).is_file() {
         words.push(String::from(value));
     } else {
-        for word in super::cargo::words_of(value) {
-            words.push(String::from(word));
+        for word in &super::cargo::words_of(value) {
+            words.push(String::from(*word));
         }
     }
     let wrapped = words.len() > 1

@@ -2,7 +2,7 @@
 # C++17 without extensions, the project's warning set spelt for the compiler
 # family, and the core itself as the crate builds it: its two translation
 # units (core/units), at -O1 with the crate's flags, in every build type.
-# Used by core/ (unit tests) and bench/core/.
+# Used by tests/core (unit tests) and bench/core.
 include_guard(GLOBAL)
 
 # The GCC and Clang flags the build script gives every compile of the core,

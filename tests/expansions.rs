@@ -1,7 +1,7 @@
 //! Both macros expanded by the real compiler, compared with the arrays they
 //! must give, row by row. Uses whose types fix the array's length are in the
-//! fixture crate tests/constant_items, where a wrong length stops the build
-//! of that crate only.
+//! fixture crate tests/compile_errors/constant_items, where a wrong length
+//! stops the build of that crate only.
 
 /// One row of a table: the invocation as written, the array the compiler got
 /// from the macro, and the array it must be.
@@ -109,7 +109,7 @@ fn bytesmin_gives_the_fewest_bytes_of_the_value() {
         5_ü_ => [5],
         // a letter new in Unicode 16; one of Unicode 17 would stop older
         // compilers (1.85) lexing this file, so the identifier tables'
-        // agreement with the compiler is checked by generate-xid-tables
+        // agreement with the compiler is checked by scripts/generate/xid-tables
         7𐗀 => [7],
         // the first letters of three and four bytes in UTF-8, and the last of three
         7ࠀ => [7],

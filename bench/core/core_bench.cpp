@@ -28,8 +28,8 @@
 #include "expansion.h"
 #include "limbs.h"
 #include "long_decimal.h"
-#include "tests/token_builders.h"
 #include "token.h"
+#include "token_builders.h"
 #include "view.h"
 #include "workspace.h"
 

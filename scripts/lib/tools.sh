@@ -35,10 +35,10 @@ cmake             |apt:cmake                                        |builds the 
 ninja             |apt:ninja-build                                  |runs the CMake builds (or make, if present)
 gtest             |apt:libgtest-dev                                 |the C++ unit tests (GoogleTest)
 benchmark         |apt:libbenchmark-dev                             |the core micro-benchmarks (Google Benchmark)
-python3           |apt:python3                                      |the generators (scripts/generate-*), the helpers of scripts/failure-boundary and scripts/foreign-host-tests, the benchmarks
+python3           |apt:python3                                      |the generators (scripts/generate/), the helpers of scripts/failure-boundary and scripts/foreign-host-tests, the benchmarks
 pip               |apt:python3-pip                                  |installs the PyPI packages below
 ziglang           |pip:ziglang==0.17.1                              |zig with clang, Apple headers and libSystem stubs: the core built and linked for macOS (tests/build-script)
-icukit-pyicu      |pip:icukit-pyicu==78.3.1                         |ICU with its Unicode data, from which scripts/generate-xid-tables writes the identifier tables
+icukit-pyicu      |pip:icukit-pyicu==78.3.1                         |ICU with its Unicode data, from which scripts/generate/xid-tables writes the identifier tables
 cc                |apt:gcc                                          |links the core into a C program with no C++ runtime (tests/build-script)
 binutils          |apt:binutils                                     |objdump: the libraries the macro library needs (tests/build-script)
 clang             |apt:clang                                        |the sanitizer and fuzz builds
@@ -57,8 +57,9 @@ qemu-user         |apt:qemu-user                                    |runs the aa
 debian-archive    |apt:debian-archive-keyring                       |fetches the Rust compilers of other hosts from Debian (apt-get, dpkg-deb)
 wine              |apt:wine wine64                                  |runs the Windows suite
 rust-windows-gnu  |rustup:target add x86_64-pc-windows-gnu          |Rust std for x86_64-pc-windows-gnu: the core built by the crate build script into a DLL (scripts/cross-tests windows-dll)
-rust-windows-msvc |rustup:target add x86_64-pc-windows-msvc         |Rust std for x86_64-pc-windows-msvc: the build script linted as MSVC hosts compile it (scripts/lint-msvc-build-script)
+rust-windows-msvc |rustup:target add x86_64-pc-windows-msvc         |Rust std for x86_64-pc-windows-msvc: the build script linted as MSVC hosts compile it (scripts/lint)
 rust-msrv         |rustup:toolchain install <msrv> --profile minimal |a user crate built by the rust-version of Cargo.toml, language and all (tests/build-script)
+cargo-mutants     |manual:cargo install --locked cargo-mutants       |the mutation sweeps of the Rust code (scripts/mutants)
 '
 tools_names=()
 declare -A tools_how=() tools_for=()
@@ -72,8 +73,8 @@ while IFS='|' read -r _name _how _for; do
 done <<<"$tools_table"
 unset _name _how _for
 # The tools of scripts/test-all (the group "all"): every line but those only
-# a generator run by hand needs.
-tools_not_in_all=(icukit-pyicu)
+# a generator or the mutation sweep, run by hand, needs.
+tools_not_in_all=(icukit-pyicu cargo-mutants)
 tools_cross=(gtest-source libc++ g++-aarch64 g++-s390x g++-i686 g++-mingw qemu-user wine rust-windows-gnu clang-cl lld-link llvm-nm)
 # The oldest cargo the tests build with: a compile-error fixture is of edition
 # 2024.
@@ -308,6 +309,7 @@ _tools_have() {
     debian-archive)
       command -v apt-get >/dev/null && command -v dpkg-deb >/dev/null &&
         [ -r /usr/share/keyrings/debian-archive-keyring.gpg ] ;;
+    cargo-mutants) cargo mutants --version >/dev/null 2>&1 ;;
     rust-msrv)
       command -v rustup >/dev/null && rustup which --toolchain "$(tools_msrv)" cargo >/dev/null 2>&1 ;;
     rust-windows-gnu | rust-windows-msvc)

@@ -1,8 +1,8 @@
 //! Refused invocations, checked through the real compiler.
 //!
-//! Fixture crates beside this harness: `tests/compile_fail` (edition 2021)
-//! has one binary per theme, `tests/compile_fail_2015` and
-//! `tests/compile_fail_2024` one binary each with a refusal of every message
+//! Fixture crates in this harness's folder: `compile_fail` (edition 2021)
+//! has one binary per theme, `compile_fail_2015` and `compile_fail_2024`
+//! one binary each with a refusal of every message
 //! in those editions. Each line that must fail carries its expectation as a
 //! trailing comment:
 //!
@@ -16,8 +16,8 @@
 //! unless given (an error can point into a `macro_rules!` body). Each crate
 //! is checked once with `--message-format=json --keep-going`, and every
 //! binary must report exactly its expected errors, no fewer and no more.
-//! Two libraries must build with no diagnostic at all: `tests/no_std`, and
-//! `tests/constant_items`, whose typed items, array lengths and patterns
+//! Two libraries must build with no diagnostic at all: `no_std`, and
+//! `constant_items`, whose typed items, array lengths and patterns
 //! fail to build when an array has the wrong length (kept apart so that
 //! every other test still builds and reports the rows it fails).
 //!
@@ -75,7 +75,7 @@ enum Fixture {
 }
 
 impl Fixture {
-    /// The crate's directory under `tests/`.
+    /// The crate's directory in this harness's folder.
     fn name(self) -> &'static str {
         match self {
             Fixture::Themes => "compile_fail",
@@ -89,14 +89,11 @@ impl Fixture {
     /// A file of the crate as a failure names it: relative to the
     /// repository, so it can be opened from where cargo runs.
     fn file(self, relative: &str) -> String {
-        format!("tests/{}/{relative}", self.name())
+        format!("tests/compile_errors/{}/{relative}", self.name())
     }
 
     fn dir(self) -> PathBuf {
-        let dir = Path::new(env!("CARGO_MANIFEST_DIR"))
-            .parent()
-            .expect("the harness is in tests/")
-            .join(self.name());
+        let dir = Path::new(env!("CARGO_MANIFEST_DIR")).join(self.name());
         assert!(
             dir.join("Cargo.toml").is_file(),
             "no fixture crate {}",
@@ -122,7 +119,7 @@ struct Checked {
 }
 
 /// Where the fixture crates are built: `QUORVAN_FIXTURE_TARGET_DIR`, or the
-/// target directory that tests/long_literals.rs builds its scratch crate in
+/// target directory that tests/long_literals builds its scratch crate in
 /// too, so that every crate depending on quorvan shares one build of it
 /// (the crate's own tests build it apart: cargo keys a package's build by
 /// its path from the workspace's root). Never the target directory this

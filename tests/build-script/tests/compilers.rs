@@ -244,13 +244,6 @@ fn a_failing_compilers_messages_are_shown_from_either_stream() {
 #[test]
 fn a_failing_compile_names_the_variables_behind_it() {
     let tools = logging_tools();
-    let macos = Host {
-        triple: "aarch64-apple-darwin",
-        os: "macos",
-        env: "",
-        vendor: "apple",
-        arch: "aarch64",
-    };
     let s = String::from;
     // host | variables | what the line names
     let cases = [
@@ -265,7 +258,7 @@ fn a_failing_compile_names_the_variables_behind_it() {
             "CXX=g++, RUSTC_WRAPPER=sccache",
         ),
         (
-            macos,
+            MACOS,
             vec![
                 ("CXX", s("clang++ --target=arm64-apple-macos11")),
                 ("MACOSX_DEPLOYMENT_TARGET", s("12.0")),

@@ -1,5 +1,5 @@
 //! Cargo reruns the build when a file the units compile changes, and not
-//! for the core's C++ tests beside them.
+//! for the core's C++ tests (tests/core).
 
 mod common;
 
@@ -58,9 +58,10 @@ fn every_file_the_compiler_reads_is_rerun_for_and_no_test() {
             file.display()
         );
     }
+    let tests = repo().join("tests/core").canonicalize().unwrap();
     for path in &reruns {
         assert!(
-            !core.join("tests").starts_with(path),
+            !tests.starts_with(path),
             "rerun-if-changed={} covers the C++ tests",
             path.display()
         );
@@ -92,23 +93,23 @@ fn rebuilt_after_editing(app: &Path, file: &Path) -> bool {
 fn cargo_rebuilds_for_the_cores_files_and_stays_fresh_for_its_tests() {
     let dir = scratch("reruns");
     let app = user_crate_beside_package(&dir);
-    let core = dir.join("quorvan/core");
-    std::fs::create_dir_all(core.join("tests")).unwrap();
-    std::fs::write(core.join("tests/abi_test.cpp"), "// a test\n").unwrap();
+    let package = dir.join("quorvan");
+    std::fs::create_dir_all(package.join("tests/core")).unwrap();
+    std::fs::write(package.join("tests/core/abi_test.cpp"), "// a test\n").unwrap();
     cargo_build(&app, &[], "");
     // file | whether quorvan is built again
     let cases = [
-        ("tests/abi_test.cpp", false),
-        ("abi.h", true),
-        ("tests/abi_test.cpp", false),
-        ("units/core.cpp", true),
-        ("xid_tables.inc", true),
+        ("tests/core/abi_test.cpp", false),
+        ("core/abi.h", true),
+        ("tests/core/abi_test.cpp", false),
+        ("core/units/core.cpp", true),
+        ("core/xid_tables.inc", true),
     ];
     for (file, rebuilds) in cases {
         assert_eq!(
-            rebuilt_after_editing(&app, &core.join(file)),
+            rebuilt_after_editing(&app, &package.join(file)),
             rebuilds,
-            "after an edit of core/{file}, quorvan {} built again",
+            "after an edit of {file}, quorvan {} built again",
             if rebuilds {
                 "should be"
             } else {

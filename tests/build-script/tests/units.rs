@@ -45,13 +45,6 @@ fn defined_functions(files: &[std::path::PathBuf]) -> Vec<String> {
 
 #[test]
 fn every_unit_of_the_folder_is_compiled_and_linked_in_order() {
-    let macos = Host {
-        triple: "aarch64-apple-darwin",
-        os: "macos",
-        env: "",
-        vendor: "apple",
-        arch: "aarch64",
-    };
     let s = String::from;
     let verbatim = |name: &str| format!("static:+verbatim=quorvan_{name}.cpp.o");
     // host | variables | the libraries cargo is told to link, and their files
@@ -74,7 +67,7 @@ fn every_unit_of_the_folder_is_compiled_and_linked_in_order() {
         ),
         // Apple's linker takes the objects in one archive.
         (
-            macos,
+            MACOS,
             vec![
                 ("CXX", s("clang++ --target=arm64-apple-macos11")),
                 ("AR", s("llvm-ar")),
@@ -119,13 +112,6 @@ fn every_unit_of_the_folder_is_compiled_and_linked_in_order() {
 /// naming the variable that named it.
 #[test]
 fn a_failing_archiver_stops_the_build_naming_ar() {
-    let macos = Host {
-        triple: "aarch64-apple-darwin",
-        os: "macos",
-        env: "",
-        vendor: "apple",
-        arch: "aarch64",
-    };
     let crate_dir = fixture_of("failing-ar", &[("core.cpp", VALID)]);
     let out_dir = scratch("failing-ar-out");
     let out = out_dir.display();
@@ -134,7 +120,7 @@ fn a_failing_archiver_stops_the_build_naming_ar() {
         ("AR", String::from("false")),
         ("OUT_DIR", out.to_string()),
     ];
-    let output = build_script(&crate_dir, macos, &vars).output().unwrap();
+    let output = build_script(&crate_dir, MACOS, &vars).output().unwrap();
     let stderr = text(&output.stderr);
     let expected = format!(
         "error: `false crs {out}/libquorvan_core.a {out}/quorvan_core.cpp.o` failed (with \

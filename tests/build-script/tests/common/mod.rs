@@ -69,6 +69,14 @@ pub const LINUX: Host = Host {
     arch: "x86_64",
 };
 
+pub const MACOS: Host = Host {
+    triple: "aarch64-apple-darwin",
+    os: "macos",
+    env: "",
+    vendor: "apple",
+    arch: "aarch64",
+};
+
 /// A command with only PATH kept from this environment, and the variables
 /// cargo gives a build script for `host` on this machine.
 pub fn cargo_env(program: &Path, host: Host, out_dir: &Path) -> Command {

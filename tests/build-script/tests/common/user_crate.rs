@@ -13,7 +13,7 @@ pub fn copy_package(dest: &Path) {
             std::fs::create_dir_all(to).unwrap();
             for entry in std::fs::read_dir(from).unwrap() {
                 let name = entry.unwrap().file_name();
-                if name != "tests" && name != "target" {
+                if name != "target" {
                     copy(&from.join(&name), &to.join(&name));
                 }
             }
