@@ -69,8 +69,8 @@ bool decode_utf8(TextView text, std::size_t& pos, char32_t& out) noexcept {
 }  // namespace
 
 // Whether `c` may start or continue an identifier (besides `_`). Not in an
-// unnamed namespace: tests/core/fuzz/integer_text_fuzz.cpp declares them for its
-// oracle.
+// unnamed namespace: tests/core/fuzz/integer_text_fuzz.cpp declares them for
+// its oracle.
 bool is_xid_start(char32_t c) noexcept { return in_ranges(kXidStart, range_count(kXidStart), c); }
 bool is_xid_continue(char32_t c) noexcept {
   return in_ranges(kXidContinue, range_count(kXidContinue), c);
