@@ -6,13 +6,14 @@
 //! block there (the compiler's output, as a page shows it). The documents
 //! are every Markdown file of the repository and the doc comments of every
 //! Rust file under src/, all found by walking the folders, so a page or
-//! module that is added or moved is read too. Each quote must equal, character for character, a string
-//! literal of the crate's own code: the core's C++ under core/ (the
-//! refusals in diagnostic.h, the stops in expansion.h) or the Rust under
-//! src/ (the bridge's stops), tests left out of both. A message changed in
-//! the code and not in a document fails here, one line per quote, with the
-//! document and line. And the crate docs, which hold the one list of the
-//! refusals, must quote every message of core/diagnostic.h.
+//! module that is added or moved is read too. Each quote must equal,
+//! character for character, a string literal of the crate's own code: the
+//! core's C++ under core/ (the refusals in diagnostic.h, the stops in
+//! expansion.h) or the Rust under src/ (the bridge's stops), tests left out
+//! of both. A message changed in the code and not in a document fails here,
+//! one line per quote, with the document and line. And the crate docs,
+//! which hold the one list of the refusals, must quote every message of
+//! core/diagnostic.h.
 
 use std::fs;
 use std::path::{Path, PathBuf};

@@ -68,21 +68,29 @@ fn at_width(bytes: Vec<u8>, width: usize) -> Vec<u8> {
     padded
 }
 
-/// A crate whose binary prints, one line each, the arrays of `invocations`
-/// in hex.
-fn scratch_crate(invocations: &[String]) -> PathBuf {
-    let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join("long-literals");
+/// A scratch package `name` in the test's target folder, depending on
+/// quorvan and on `more_dependencies`, lines of the manifest's
+/// `[dependencies]`; its sources are the caller's to write, in `src`.
+fn scratch_package(name: &str, more_dependencies: &str) -> PathBuf {
+    let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join(name);
     std::fs::create_dir_all(dir.join("src")).unwrap();
     std::fs::write(
         dir.join("Cargo.toml"),
         format!(
-            "[package]\nname = \"long-literals\"\nversion = \"0.0.0\"\nedition = \"2021\"\n\
-             publish = false\n\n[dependencies]\nquorvan = {{ path = {:?} }}\n\n[workspace]\n",
+            "[package]\nname = \"{name}\"\nversion = \"0.0.0\"\nedition = \"2021\"\n\
+             publish = false\n\n[dependencies]\nquorvan = {{ path = {:?} }}\n\
+             {more_dependencies}\n[workspace]\n",
             env!("CARGO_MANIFEST_DIR")
         ),
     )
     .unwrap();
-    let mut main = String::from("fn main() {\n");
+    dir
+}
+
+/// A program that prints, one line each, the arrays of `invocations` in hex,
+/// after `items` (macros and attributes it uses).
+fn printing_main<'a>(items: &str, invocations: impl IntoIterator<Item = &'a String>) -> String {
+    let mut main = format!("{items}\nfn main() {{\n");
     for invocation in invocations {
         writeln!(
             main,
@@ -91,7 +99,14 @@ fn scratch_crate(invocations: &[String]) -> PathBuf {
         .unwrap();
     }
     main.push_str("}\n");
-    std::fs::write(dir.join("src/main.rs"), main).unwrap();
+    main
+}
+
+/// A crate whose binary prints, one line each, the arrays of `invocations`
+/// in hex.
+fn scratch_crate(invocations: &[String]) -> PathBuf {
+    let dir = scratch_package("long-literals", "");
+    std::fs::write(dir.join("src/main.rs"), printing_main("", invocations)).unwrap();
     dir
 }
 
@@ -296,20 +311,9 @@ fn nested_groups_crate() -> PathBuf {
 fn deep_inputs_crate() -> &'static Path {
     static DIR: OnceLock<PathBuf> = OnceLock::new();
     DIR.get_or_init(|| {
-        let nested_groups = nested_groups_crate();
-        let dir = Path::new(env!("CARGO_TARGET_TMPDIR")).join("deep-inputs");
+        let nested_groups = format!("nested-groups = {{ path = {:?} }}\n", nested_groups_crate());
+        let dir = scratch_package("deep-inputs", &nested_groups);
         std::fs::create_dir_all(dir.join("src/bin")).unwrap();
-        std::fs::write(
-            dir.join("Cargo.toml"),
-            format!(
-                "[package]\nname = \"deep-inputs\"\nversion = \"0.0.0\"\nedition = \"2021\"\n\
-                 publish = false\n\n[dependencies]\nquorvan = {{ path = {:?} }}\n\
-                 nested-groups = {{ path = {:?} }}\n\n[workspace]\n",
-                env!("CARGO_MANIFEST_DIR"),
-                nested_groups
-            ),
-        )
-        .unwrap();
         // On one line, so that the refusals' lines are known.
         let mut macros = String::from(
             "#![recursion_limit = \"1024\"] \
@@ -323,19 +327,16 @@ fn deep_inputs_crate() -> &'static Path {
             )
             .unwrap();
         }
-        let mut expands = format!("{macros}\nfn main() {{\n");
-        for (invocation, _) in deep_expansions() {
-            writeln!(
-                expands,
-                "    println!(\"{{}}\", {invocation}.iter().map(|b| format!(\"{{b:02x}}\")).collect::<String>());"
-            )
-            .unwrap();
-        }
-        expands.push_str("}\n");
+        let expands = printing_main(&macros, deep_expansions().iter().map(|(call, _)| call));
         std::fs::write(dir.join("src/bin/expands.rs"), expands).unwrap();
         let mut refused = format!("{macros}\nfn main() {{\n");
         for refusal in deep_refusals() {
-            writeln!(refused, "{REFUSAL_INDENT}{}{};", refusal.before, refusal.from).unwrap();
+            writeln!(
+                refused,
+                "{REFUSAL_INDENT}{}{};",
+                refusal.before, refusal.from
+            )
+            .unwrap();
         }
         refused.push_str("}\n");
         std::fs::write(dir.join("src/bin/refused.rs"), refused).unwrap();

@@ -160,7 +160,6 @@ fn the_flags_cc_decides_are_ccs_and_no_cxx_runtime_is_linked() {
     let android = host("aarch64-linux-android", "android", "", "unknown", "aarch64");
     let freebsd = host("x86_64-unknown-freebsd", "freebsd", "", "unknown", "x86_64");
     let mingw = host("x86_64-pc-windows-gnu", "windows", "gnu", "pc", "x86_64");
-    let macos = host("aarch64-apple-darwin", "macos", "", "apple", "aarch64");
     let macos_x86 = host("x86_64-apple-darwin", "macos", "", "apple", "x86_64");
     let mac_clang = "clang++ --target=arm64-apple-macos11";
     let mac_x86_clang = "clang++ --target=x86_64-apple-macos10.12";
@@ -175,8 +174,8 @@ fn the_flags_cc_decides_are_ccs_and_no_cxx_runtime_is_linked() {
         (android, "g++", "", None),
         (freebsd, "g++", "", None),
         (mingw, "g++", "", None),
-        (macos, mac_clang, "", None),
-        (macos, mac_clang, "", Some("13.1")),
+        (MACOS, mac_clang, "", None),
+        (MACOS, mac_clang, "", Some("13.1")),
         // x86-64 macOS without a deployment target is left out: cc asks
         // Xcode there, and has only a fallback elsewhere.
         (macos_x86, mac_x86_clang, "", Some("10.13")),

@@ -51,13 +51,7 @@ const LINUX_TARGET: Target = Target {
 
 const MACOS_AARCH64: Target = Target {
     name: "aarch64 macOS",
-    host: Host {
-        triple: "aarch64-apple-darwin",
-        os: "macos",
-        env: "",
-        vendor: "apple",
-        arch: "aarch64",
-    },
+    host: MACOS,
     toolchain: Toolchain::Zig("aarch64-macos"),
 };
 
