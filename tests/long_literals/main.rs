@@ -184,12 +184,9 @@ fn long_decimal_and_hex_literals_expand_exactly() {
         ));
     }
     let invocations: Vec<String> = wanted.iter().map(|(call, _)| call.clone()).collect();
-    // The target directory the compile-error fixtures are built in too
-    // (tests/compile_errors), so that the crates depending on quorvan share
-    // one build of it.
     let output = Command::new(env!("CARGO"))
         .args(["run", "--quiet", "--offline", "--target-dir"])
-        .arg(Path::new(env!("CARGO_TARGET_TMPDIR")).join("dependents"))
+        .arg(dependents_target_dir())
         .current_dir(scratch_crate(&invocations))
         .env_remove("CARGO_TARGET_DIR")
         .output()
@@ -344,11 +341,19 @@ fn deep_inputs_crate() -> &'static Path {
     })
 }
 
+/// The target directory the compile-error fixtures are built in too
+/// (tests/compile_errors), so that the crates depending on quorvan share one
+/// build of it.
+fn dependents_target_dir() -> PathBuf {
+    Path::new(env!("CARGO_TARGET_TMPDIR")).join("dependents")
+}
+
 /// Cargo's output in the scratch package.
 fn cargo_in_deep_inputs(args: &[&str]) -> std::process::Output {
     Command::new(env!("CARGO"))
         .args(args)
-        .args(["--quiet", "--offline"])
+        .args(["--quiet", "--offline", "--target-dir"])
+        .arg(dependents_target_dir())
         .current_dir(deep_inputs_crate())
         .env_remove("CARGO_TARGET_DIR")
         .output()
