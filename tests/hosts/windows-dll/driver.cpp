@@ -26,13 +26,13 @@ namespace {
 using Expand = decltype(&quorvan_expand);
 
 // The room is handed out filled, not zeroed, as the bridge's is (the core
-// must write before it reads), with guard words after it.
+// must write before it reads), with guard words on either side of it.
 constexpr std::uint64_t kFill = 0xa5a5'a5a5'a5a5'a5a5u;
 constexpr std::uint64_t kGuard = 0x5a5a'5a5a'5a5a'5a5au;
 constexpr std::size_t kGuardWords = 4;
 
-// What the core wrote: the memory it asked for and the guards after it,
-// the array's bytes at its start, or the message of a refusal or a stop.
+// What the core wrote: the memory it asked for between its guards, the
+// array's bytes at its start, or the message of a refusal or a stop.
 struct Output {
   std::vector<std::uint64_t> memory;
   std::size_t granted = 0;
@@ -47,14 +47,17 @@ std::uint64_t* room(void* context, std::size_t words) {
   if (output.asked) return nullptr;
   output.asked = true;
   output.granted = words;
-  output.memory.assign(words, kFill);
-  output.memory.resize(words + kGuardWords, kGuard);
-  return output.memory.data();
+  output.memory.assign(kGuardWords, kGuard);
+  output.memory.resize(kGuardWords + words, kFill);
+  output.memory.resize(kGuardWords + words + kGuardWords, kGuard);
+  return output.memory.data() + kGuardWords;
 }
 
+// Whether no guard word in front of the room or after it was written.
 bool guards_intact(const Output& output) {
-  for (std::size_t i = output.granted; i < output.memory.size(); ++i) {
-    if (output.memory[i] != kGuard) return false;
+  for (std::size_t i = 0; i < output.memory.size(); ++i) {
+    const bool in_room = i >= kGuardWords && i < kGuardWords + output.granted;
+    if (!in_room && output.memory[i] != kGuard) return false;
   }
   return true;
 }
@@ -100,7 +103,7 @@ bool expands_as_expected(Expand expand, const Case& c) {
   if (result.message_data != nullptr)
     output.message.assign(result.message_data, result.message_size);
   if (status == QUORVAN_STATUS_BYTES && result.byte_count <= 8 * output.granted) {
-    const auto* start = reinterpret_cast<const std::uint8_t*>(output.memory.data());
+    const auto* start = reinterpret_cast<const std::uint8_t*>(output.memory.data() + kGuardWords);
     output.bytes.assign(start, start + result.byte_count);
   }
   const std::uint32_t expected_status =
@@ -113,7 +116,7 @@ bool expands_as_expected(Expand expand, const Case& c) {
   std::printf("FAIL %s(%s): status %u, %s, message \"%s\", expected \"%s\"%s\n",
               c.macro == QUORVAN_BYTES ? "bytes!" : "bytesmin!", std::string(c.literal).c_str(),
               status, compare(output.bytes, c.bytes).c_str(), output.message.c_str(),
-              std::string(c.message).c_str(), guarded ? "" : "; wrote past its room");
+              std::string(c.message).c_str(), guarded ? "" : "; wrote outside its room");
   return false;
 }
 
