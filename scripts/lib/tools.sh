@@ -7,6 +7,7 @@
 #   . scripts/lib/tools.sh
 #   tools_require cargo c++ cmake   # names from the table below, or: all, cross
 #   cxx=$(tools_cxx)                # the compiler for ordinary C++ builds
+#   target=$(tools_cargo_target_dir) # where cargo builds the crate
 #   clang=$(tools_clang)            # the clang++ for sanitizer and fuzz builds
 #   cmake -G "$(tools_cmake_generator build/x)" ...
 #
@@ -88,6 +89,16 @@ tools_pip_dir=${XDG_CACHE_HOME:-$HOME/.cache}/quorvan
 # The crate's rust-version, from Cargo.toml.
 tools_msrv() {
   sed -n 's/^rust-version = "\(.*\)"/\1/p' "$tools_root/Cargo.toml"
+}
+
+# The crate's target directory as cargo finds it (CARGO_TARGET_DIR, a
+# .cargo/config.toml), else target/ of the repository: the one the test
+# scripts share builds in.
+tools_cargo_target_dir() {
+  local dir
+  dir=$(cargo metadata --format-version 1 --no-deps --offline --manifest-path "$tools_root/Cargo.toml" \
+    2>/dev/null | grep -o '"target_directory":"[^"]*"' | cut -d'"' -f4)
+  echo "${dir:-$tools_root/target}"
 }
 
 # Set by a script before tools_require to name its own clang (the old
