@@ -1,7 +1,8 @@
 """The arrays both macros must give for an integer literal, worked out from
 the literal's text alone (radix, digits, leading zeros), never by the crate:
 the one statement of the width rule outside it, for the generators of test
-cases (scripts/generate/host-table, scripts/generate/differential).
+cases (scripts/generate/host-table, scripts/generate/differential) and the
+hand-written arrays of bench/huge-inputs.
 
     bytesmin!  the value's fewest bytes, big-endian; zero is one byte
     bytes!     hex and binary: the width the digits written give, leading

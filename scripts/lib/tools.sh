@@ -5,8 +5,9 @@
 # what to install.
 #
 #   . scripts/lib/tools.sh
-#   tools_require cargo c++ cmake   # names from the table below, or: all, cross
+#   tools_require cargo c++ cmake   # names from the table below, or: all
 #   cxx=$(tools_cxx)                # the compiler for ordinary C++ builds
+#   target=$(tools_cargo_target_dir) # where cargo builds the crate
 #   clang=$(tools_clang)            # the clang++ for sanitizer and fuzz builds
 #   cmake -G "$(tools_cmake_generator build/x)" ...
 #
@@ -75,7 +76,6 @@ unset _name _how _for
 # The tools of scripts/test-all (the group "all"): every line but those only
 # a generator or the mutation sweep, run by hand, needs.
 tools_not_in_all=(icukit-pyicu cargo-mutants)
-tools_cross=(gtest-source libc++ g++-aarch64 g++-s390x g++-i686 g++-mingw qemu-user wine rust-windows-gnu clang-cl lld-link llvm-nm)
 # The oldest cargo the tests build with: a compile-error fixture is of edition
 # 2024.
 tools_min_rust=1.85
@@ -88,6 +88,16 @@ tools_pip_dir=${XDG_CACHE_HOME:-$HOME/.cache}/quorvan
 # The crate's rust-version, from Cargo.toml.
 tools_msrv() {
   sed -n 's/^rust-version = "\(.*\)"/\1/p' "$tools_root/Cargo.toml"
+}
+
+# The crate's target directory as cargo finds it (CARGO_TARGET_DIR, a
+# .cargo/config.toml), else target/ of the repository: the one the test
+# scripts share builds in.
+tools_cargo_target_dir() {
+  local dir
+  dir=$(cargo metadata --format-version 1 --no-deps --offline --manifest-path "$tools_root/Cargo.toml" \
+    2>/dev/null | grep -o '"target_directory":"[^"]*"' | cut -d'"' -f4)
+  echo "${dir:-$tools_root/target}"
 }
 
 # Set by a script before tools_require to name its own clang (the old
@@ -220,7 +230,7 @@ print(next((d.version for d in m.distributions(path=[sys.argv[1]]) if d.metadata
 
 # Checks one tool; on failure sets _tools_why to say what exactly is wrong.
 _tools_have() {
-  local cxx clang major version file pinned
+  local cxx clang version file
   _tools_why=
   case "$1" in
     cargo)
@@ -349,7 +359,6 @@ _tools_expand() {
         for name in "${tools_names[@]}"; do
           case " ${tools_not_in_all[*]} " in *" $name "*) ;; *) echo "$name" ;; esac
         done ;;
-      cross) printf '%s\n' "${tools_cross[@]}" ;;
       *) echo "$name" ;;
     esac
   done
@@ -466,7 +475,7 @@ _tools_report() {
   } >&2
 }
 
-# Checks the named tools (or groups: all, cross); installs what is missing
+# Checks the named tools (or the group all); installs what is missing
 # where it can, then stops the script with the list of what is still
 # missing.
 tools_require() {
